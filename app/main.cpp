@@ -1,0 +1,186 @@
+// marisot: the command line. It chooses a backend (a window, or the headless runner) and runs the
+// game from the title screen.
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backends/headless/runner.h"
+#include "platform/backends/sdl/window.h"
+#include "platform/engine.h"
+
+#ifndef MARISOT_CONTENT_DIR
+#define MARISOT_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+const char* kUsage =
+    "usage: marisot [options]\n"
+    "  (none)               play in a window, starting on the title screen\n"
+    "  --headless           run without a window or sound, at a fixed frame step\n"
+    "  --input FILE         with --headless: the input script to play ('-' reads standard input)\n"
+    "  --trace FILE         with --headless: where the trace goes ('-', the default, is standard output)\n"
+    "  --prefs FILE         the preference file to use instead of the one in the user's data folder\n"
+    "  --content DIR        read content from DIR\n"
+    "  --seed N             seed of the random numbers\n"
+    "  --fps N              headless frame rate (default 60)\n"
+    "  --platform-code N    the platform code (0, 1 or 2) instead of the content's value\n"
+    "  --check-content      check every scene, template and script; print each problem; exit 1 if any\n"
+    "  --help               this text\n";
+
+struct Options {
+  bool headless = false;
+  bool check = false;
+  std::optional<std::string> input, trace, prefs;
+  std::string content = MARISOT_CONTENT_DIR;
+  std::uint32_t seed = 0;
+  int fps = 60;
+  std::optional<int> platformCode;
+};
+
+int usageError(const std::string& msg) {
+  std::cerr << "marisot: " << msg << "\n" << kUsage;
+  return 2;
+}
+
+bool wholeNumber(const std::string& s, long lo, long hi, long& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stol(s, &used);
+    return used == s.size() && out >= lo && out <= hi;
+  } catch (...) {
+    return false;
+  }
+}
+
+// Returns an exit status when the command line is done with (help or an error).
+std::optional<int> parse(int argc, char** argv, Options& o) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    long n = 0;
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--check-content") {
+      o.check = true;
+    } else if (a == "--input" || a == "--trace" || a == "--prefs" || a == "--content") {
+      if (!value(v) || v.empty()) return usageError(a + " needs a value");
+      if (a == "--input") o.input = v;
+      if (a == "--trace") o.trace = v;
+      if (a == "--prefs") o.prefs = v;
+      if (a == "--content") o.content = v;
+    } else if (a == "--seed") {
+      if (!value(v) || !wholeNumber(v, 0, 4294967295L, n)) return usageError("--seed needs a whole number");
+      o.seed = static_cast<std::uint32_t>(n);
+    } else if (a == "--fps") {
+      if (!value(v) || !wholeNumber(v, 1, 1000, n)) return usageError("--fps needs a frame rate from 1 to 1000");
+      o.fps = static_cast<int>(n);
+    } else if (a == "--platform-code") {
+      if (!value(v) || !wholeNumber(v, 0, 2, n)) return usageError("--platform-code needs 0, 1 or 2");
+      o.platformCode = static_cast<int>(n);
+    } else {
+      return usageError("unknown option '" + a + "'");
+    }
+  }
+  if (!o.headless && (o.input || o.trace)) return usageError("--input and --trace go with --headless");
+  return std::nullopt;
+}
+
+int checkContent(const Options& o) {
+  plat::Content content(o.content);
+  auto problems = content.check();
+  for (auto& p : problems) std::cout << p << "\n";
+  if (problems.empty()) std::cout << "content: no problems\n";
+  return problems.empty() ? 0 : 1;
+}
+
+int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore& prefs) {
+  std::vector<plat::ScriptCommand> commands;
+  std::string scriptName = o.input.value_or("(no script)");
+  if (o.input) {
+    plat::ScriptError error;
+    bool ok;
+    if (*o.input == "-") {
+      scriptName = "stdin";
+      ok = plat::parseInputScript(std::cin, commands, error);
+    } else {
+      std::ifstream in(*o.input);
+      if (!in) return usageError("cannot read the input script '" + *o.input + "'");
+      ok = plat::parseInputScript(in, commands, error);
+    }
+    if (!ok) {
+      std::cerr << scriptName << ":" << error.line << ": " << error.message << "\n";
+      return 2;
+    }
+  } else {
+    commands.push_back({plat::ScriptCommand::Kind::Frames, 0, "", "", 1});
+  }
+  std::ofstream traceFile;
+  std::ostream* traceOut = &std::cout;
+  if (o.trace && *o.trace != "-") {
+    traceFile.open(*o.trace);
+    if (!traceFile) return usageError("cannot write the trace '" + *o.trace + "'");
+    traceOut = &traceFile;
+  }
+  plat::Trace trace(*traceOut);
+  plat::SilentAudio audio;
+  plat::Engine engine(content, prefs, audio, nullptr, &trace, {o.seed, o.platformCode});
+  engine.loadScene("Title");
+  plat::HeadlessRunner runner(engine, o.fps, [&](const plat::DrawList& list, const std::filesystem::path& png,
+                                                 std::string* why) {
+    return plat::sdl::writeScreenshot(list, content.dir(), png, why);
+  });
+  int status = runner.run(commands, scriptName, std::cerr);
+  trace.flush();
+  return status;
+}
+
+int runWindow(const Options& o, plat::Content& content, plat::PreferenceStore& prefs) {
+  plat::sdl::Window window(content.dir());
+  plat::Engine engine(content, prefs, window.audio(), &window, nullptr, {o.seed, o.platformCode});
+  engine.loadScene("Title");
+  plat::FrameInput input;
+  double dt = 1.0 / 60;
+  while (window.poll(input) && !engine.quitRequested()) {
+    engine.frame(input, dt);
+    window.present(engine.drawList());
+    dt = window.pace();
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (auto status = parse(argc, argv, o)) return *status;
+  if (o.check) return checkContent(o);
+  try {
+    plat::Content content(o.content);
+    if (!content.hasScene("Title")) {
+      std::cerr << "marisot: no title scene in the content folder '" << o.content << "'\n";
+      return 1;
+    }
+    plat::PreferenceStore prefs(o.prefs ? std::filesystem::path(*o.prefs) : plat::PreferenceStore::defaultPath(),
+                                &std::cerr);
+    return o.headless ? runHeadless(o, content, prefs) : runWindow(o, content, prefs);
+  } catch (const plat::ContentError& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "marisot: " << e.what() << "\n";
+    return 1;
+  }
+}

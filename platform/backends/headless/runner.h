@@ -1,0 +1,61 @@
+#pragma once
+// The headless runner: plays the game from an input script at a fixed frame step, with no window and
+// no sound device. Every command is one line; see docs/driver.md.
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+
+namespace plat {
+
+struct ScriptCommand {
+  enum class Kind { Frames, Wait, Press, Release, ReleaseHere, Tap, Hold, Point, PressAt, ReleaseAt, Back, Pref,
+                    Load, Dump, DumpPrefs, Screenshot };
+  Kind kind = Kind::Frames;
+  int line = 0;
+  std::string name;  // object, scene, key or file
+  std::string value;
+  int count = 0;
+  double seconds = 0;
+  Vec2 point;
+};
+
+struct ScriptError {
+  int line;
+  std::string message;
+};
+
+// Reads a whole script; the first bad line is reported.
+bool parseInputScript(std::istream& in, std::vector<ScriptCommand>& out, ScriptError& error);
+
+using ScreenshotWriter = std::function<bool(const DrawList&, const std::filesystem::path&, std::string* error)>;
+
+class HeadlessRunner {
+ public:
+  HeadlessRunner(Engine& engine, int fps, ScreenshotWriter screenshot = {});
+
+  // Plays the commands; returns 0, or 2 after writing a message naming the script line to `err`.
+  int run(const std::vector<ScriptCommand>& commands, const std::string& scriptName, std::ostream& err);
+
+  // The pieces a test can drive directly.
+  void frames(int n);
+  // Moves the pointer over the centre of the collider of the first active object of that name.
+  bool pointAt(const std::string& name);
+  void press();
+  void release();
+  void dump(const std::string& name);
+  void dumpPrefs();
+
+ private:
+  void step(FrameInput in);
+  Engine& engine_;
+  double dt_;
+  ScreenshotWriter screenshot_;
+  Vec2 pointer_;
+  bool held_ = false;
+};
+
+}  // namespace plat

@@ -1,0 +1,430 @@
+#include "platform/content.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+namespace plat {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int lineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
+
+struct Reader {
+  std::string file;
+
+  [[noreturn]] void fail(const YAML::Node& n, const std::string& msg) const { throw ContentError(file, lineOf(n), msg); }
+
+  std::string str(const YAML::Node& n) const {
+    if (!n.IsScalar()) fail(n, "expected a text value");
+    return n.Scalar();
+  }
+  float num(const YAML::Node& n) const {
+    if (!n.IsScalar()) fail(n, "expected a number");
+    try {
+      std::size_t used = 0;
+      float f = std::stof(n.Scalar(), &used);
+      if (used == n.Scalar().size()) return f;
+    } catch (...) {
+    }
+    fail(n, "'" + n.Scalar() + "' is not a number");
+  }
+  int integer(const YAML::Node& n) const {
+    if (!n.IsScalar()) fail(n, "expected a whole number");
+    try {
+      std::size_t used = 0;
+      int i = std::stoi(n.Scalar(), &used);
+      if (used == n.Scalar().size()) return i;
+    } catch (...) {
+    }
+    fail(n, "'" + n.Scalar() + "' is not a whole number");
+  }
+  bool boolean(const YAML::Node& n) const {
+    std::string s = str(n);
+    if (s == "true") return true;
+    if (s == "false") return false;
+    fail(n, "'" + s + "' is not true or false");
+  }
+  std::vector<float> nums(const YAML::Node& n, std::size_t lo, std::size_t hi) const {
+    if (!n.IsSequence() || n.size() < lo || n.size() > hi)
+      fail(n, "expected a list of " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers");
+    std::vector<float> v;
+    for (auto e : n) v.push_back(num(e));
+    return v;
+  }
+  Vec3 vec3(const YAML::Node& n, float z = 0) const {
+    auto v = nums(n, 2, 3);
+    return {v[0], v[1], v.size() > 2 ? v[2] : z};
+  }
+  Vec2 vec2(const YAML::Node& n) const {
+    auto v = nums(n, 2, 2);
+    return {v[0], v[1]};
+  }
+  Color color(const YAML::Node& n) const {
+    auto v = nums(n, 3, 4);
+    return {v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f};
+  }
+  void keys(const YAML::Node& n, std::initializer_list<const char*> allowed) const {
+    if (!n.IsMap()) fail(n, "expected a map");
+    for (auto kv : n) {
+      std::string k = kv.first.Scalar();
+      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
+        fail(kv.first, "unknown key '" + k + "'");
+    }
+  }
+  RawValue raw(const YAML::Node& n) const {
+    RawValue r;
+    r.line = lineOf(n);
+    if (n.IsScalar()) {
+      r.items.push_back(n.Scalar());
+    } else if (n.IsSequence()) {
+      r.list = true;
+      for (auto e : n) r.items.push_back(str(e));
+    } else if (n.IsNull()) {
+      r.items.push_back("");
+    } else {
+      fail(n, "expected a value or a list of values");
+    }
+    return r;
+  }
+};
+
+YAML::Node loadYaml(const fs::path& file) {
+  std::ifstream in(file);
+  if (!in) throw ContentError(file.string(), 0, "cannot be read");
+  try {
+    return YAML::Load(in);
+  } catch (const YAML::Exception& e) {
+    throw ContentError(file.string(), e.mark.line + 1, e.msg);
+  }
+}
+
+TextAlign alignOf(const Reader& r, const YAML::Node& n) {
+  std::string s = r.str(n);
+  if (s == "left") return TextAlign::Left;
+  if (s == "center") return TextAlign::Center;
+  if (s == "right") return TextAlign::Right;
+  r.fail(n, "align is left, center or right, not '" + s + "'");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- names and paths
+
+Content::Content(fs::path dir) : dir_(std::move(dir)) {}
+
+bool Content::safeName(const std::string& name) {
+  if (name.empty() || name.size() > 120) return false;
+  if (name.front() == ' ' || name.front() == '.') return false;
+  for (unsigned char c : name)
+    if (!(std::isalnum(c) || c == ' ' || c == '-' || c == '_' || c == '(' || c == ')')) return false;
+  return true;
+}
+
+fs::path Content::scenePath(const std::string& n) const { return dir_ / "scenes" / (n + ".yaml"); }
+fs::path Content::templatePath(const std::string& n) const { return dir_ / "templates" / (n + ".yaml"); }
+fs::path Content::picturePath(const std::string& n) const {
+  fs::path svg = dir_ / "art" / (n + ".svg");
+  if (fs::exists(svg)) return svg;
+  return dir_ / "art" / (n + ".png");
+}
+fs::path Content::soundPath(const std::string& n) const {
+  fs::path song = dir_ / "sound" / (n + ".song");
+  if (fs::exists(song)) return song;
+  return dir_ / "sound" / (n + ".wav");
+}
+
+bool Content::hasScene(const std::string& n) const { return safeName(n) && fs::is_regular_file(scenePath(n)); }
+bool Content::hasTemplate(const std::string& n) const { return safeName(n) && fs::is_regular_file(templatePath(n)); }
+bool Content::hasPicture(const std::string& n) const { return safeName(n) && fs::is_regular_file(picturePath(n)); }
+bool Content::hasSound(const std::string& n) const { return safeName(n) && fs::is_regular_file(soundPath(n)); }
+
+static std::vector<std::string> stems(const fs::path& dir) {
+  std::vector<std::string> out;
+  if (!fs::is_directory(dir)) return out;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".yaml") out.push_back(e.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+std::vector<std::string> Content::sceneNames() const { return stems(dir_ / "scenes"); }
+std::vector<std::string> Content::templateNames() const { return stems(dir_ / "templates"); }
+
+Vec2 Content::pictureSize(const std::string& name) {
+  auto it = pictureSizes_.find(name);
+  if (it != pictureSizes_.end()) return it->second;
+  Vec2 size{1, 1};
+  std::ifstream in(picturePath(name));
+  std::string head(4096, '\0');
+  in.read(head.data(), head.size());
+  head.resize(in.gcount());
+  std::smatch m;
+  static const std::regex w(R"re(<svg[^>]*?\swidth="([0-9.]+))re"), h(R"re(<svg[^>]*?\sheight="([0-9.]+))re");
+  if (std::regex_search(head, m, w)) size.x = std::stof(m[1]) / 100.0f;
+  if (std::regex_search(head, m, h)) size.y = std::stof(m[1]) / 100.0f;
+  pictureSizes_[name] = size;
+  return size;
+}
+
+// ---------------------------------------------------------------- objects
+
+namespace {
+
+struct ObjectParser {
+  Reader r;
+  Content& content;
+
+  ObjectDesc object(const YAML::Node& n) {
+    r.keys(n, {"name", "position", "rotation", "scale", "active", "survive", "sprite", "text", "audio", "collider",
+               "particles", "camera", "behaviours", "children", "fieldDefaults"});
+    ObjectDesc d;
+    d.file = r.file;
+    d.line = lineOf(n);
+    if (!n["name"]) r.fail(n, "an object needs a name");
+    d.name = r.str(n["name"]);
+    if (n["position"]) d.position = r.vec3(n["position"]);
+    if (n["rotation"]) d.rotation = r.vec3(n["rotation"]);
+    if (n["scale"]) d.scale = r.vec3(n["scale"], 1);
+    if (n["active"]) d.active = r.boolean(n["active"]);
+    if (n["survive"]) d.survive = r.boolean(n["survive"]);
+    if (auto s = n["sprite"]) {
+      r.keys(s, {"picture", "size", "color", "material", "layer", "order"});
+      SpriteRenderer sp;
+      if (s["picture"]) sp.picture = r.str(s["picture"]);
+      if (!sp.picture.empty() && !content.hasPicture(sp.picture)) r.fail(s["picture"], "no picture '" + sp.picture + "'");
+      sp.size = s["size"] ? r.vec2(s["size"]) : (sp.picture.empty() ? Vec2{1, 1} : content.pictureSize(sp.picture));
+      if (s["color"]) sp.color = r.color(s["color"]);
+      if (s["material"]) sp.material = r.color(s["material"]);
+      if (s["layer"]) sp.layer = r.integer(s["layer"]);
+      if (s["order"]) sp.order = r.integer(s["order"]);
+      d.sprite = sp;
+    }
+    if (auto t = n["text"]) {
+      r.keys(t, {"text", "size", "color", "align", "scale", "layer", "order"});
+      TextLabel tl;
+      if (t["text"]) tl.text = t["text"].IsNull() ? "" : r.str(t["text"]);
+      if (t["size"]) tl.fontSize = r.integer(t["size"]);
+      if (t["color"]) tl.color = r.color(t["color"]);
+      if (t["align"]) tl.align = alignOf(r, t["align"]);
+      if (t["scale"]) tl.scale = r.num(t["scale"]);
+      if (t["layer"]) tl.layer = r.integer(t["layer"]);
+      if (t["order"]) tl.order = r.integer(t["order"]);
+      d.text = tl;
+    }
+    if (auto a = n["audio"]) {
+      r.keys(a, {"clip", "volume", "loop", "playOnStart"});
+      AudioSource as;
+      if (a["clip"]) as.clip = r.str(a["clip"]);
+      if (!as.clip.empty() && !content.hasSound(as.clip)) r.fail(a["clip"], "no sound '" + as.clip + "'");
+      if (a["volume"]) as.setVolume(r.num(a["volume"]));
+      if (a["loop"]) as.loop = r.boolean(a["loop"]);
+      if (a["playOnStart"]) as.playOnStart = r.boolean(a["playOnStart"]);
+      d.audio = as;
+    }
+    if (auto c = n["collider"]) {
+      BoxCollider2D bc;
+      if (c.IsMap()) {
+        r.keys(c, {"size", "offset"});
+        if (c["size"])
+          bc.size = r.vec2(c["size"]);
+        else if (d.sprite)
+          bc.size = d.sprite->size;
+        if (c["offset"]) bc.offset = r.vec2(c["offset"]);
+      } else if (d.sprite) {
+        bc.size = d.sprite->size;
+      }
+      d.collider = bc;
+    }
+    if (auto p = n["particles"]) {
+      r.keys(p, {"rate", "speed", "color", "lifetime", "size", "spread", "direction", "gravity", "picture", "layer",
+                 "order", "emitting"});
+      ParticleEmitter pe;
+      if (p["rate"]) pe.rate = r.num(p["rate"]);
+      if (p["speed"]) pe.speed = r.num(p["speed"]);
+      if (p["color"]) pe.startColor = r.color(p["color"]);
+      if (p["lifetime"]) pe.lifetime = r.num(p["lifetime"]);
+      if (p["size"]) pe.size = r.num(p["size"]);
+      if (p["spread"]) pe.spread = r.num(p["spread"]);
+      if (p["direction"]) pe.direction = r.vec2(p["direction"]);
+      if (p["gravity"]) pe.gravity = r.num(p["gravity"]);
+      if (p["picture"]) pe.picture = r.str(p["picture"]);
+      if (!pe.picture.empty() && !content.hasPicture(pe.picture)) r.fail(p["picture"], "no picture '" + pe.picture + "'");
+      if (p["layer"]) pe.layer = r.integer(p["layer"]);
+      if (p["order"]) pe.order = r.integer(p["order"]);
+      if (p["emitting"]) pe.emitting = r.boolean(p["emitting"]);
+      d.particles = pe;
+    }
+    if (auto c = n["camera"]) {
+      r.keys(c, {"size", "main", "background"});
+      Camera cam;
+      if (c["size"]) cam.size = r.num(c["size"]);
+      if (c["main"]) cam.main = r.boolean(c["main"]);
+      if (c["background"]) cam.background = r.color(c["background"]);
+      d.camera = cam;
+    }
+    if (auto bs = n["behaviours"]) d.behaviours = behaviours(bs);
+    if (auto fd = n["fieldDefaults"]) {
+      if (!fd.IsMap()) r.fail(fd, "fieldDefaults is a map of field names to values");
+      for (auto kv : fd) d.fieldDefaults.push_back({kv.first.Scalar(), r.raw(kv.second)});
+    }
+    if (auto ch = n["children"]) {
+      if (!ch.IsSequence()) r.fail(ch, "children is a list of objects");
+      for (auto c : ch) d.children.push_back(object(c));
+    }
+    return d;
+  }
+
+  std::vector<BehaviourDesc> behaviours(const YAML::Node& bs) {
+    if (!bs.IsSequence()) r.fail(bs, "behaviours is a list");
+    std::vector<BehaviourDesc> out;
+    for (auto b : bs) {
+      r.keys(b, {"class", "fields"});
+      BehaviourDesc bd;
+      bd.line = lineOf(b);
+      if (!b["class"]) r.fail(b, "a behaviour needs a class");
+      bd.cls = r.str(b["class"]);
+      if (auto f = b["fields"]) {
+        if (!f.IsMap()) r.fail(f, "fields is a map of field names to values");
+        for (auto kv : f) bd.fields.push_back({kv.first.Scalar(), r.raw(kv.second)});
+      }
+      out.push_back(std::move(bd));
+    }
+    return out;
+  }
+};
+
+ObjectDesc* findDesc(std::vector<ObjectDesc>& list, const std::string& name) {
+  for (auto& d : list) {
+    if (d.name == name) return &d;
+    if (auto* c = findDesc(d.children, name)) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const SceneDesc& Content::scene(const std::string& name) {
+  auto it = scenes_.find(name);
+  if (it != scenes_.end()) return *it->second;
+  fs::path file = scenePath(name);
+  if (!hasScene(name)) throw ContentError(file.string(), 0, "no scene named \"" + name + "\"");
+  YAML::Node root = loadYaml(file);
+  Reader r{file.string()};
+  r.keys(root, {"include", "background", "objects", "patch"});
+  auto desc = std::make_unique<SceneDesc>();
+  desc->name = name;
+  desc->file = file.string();
+  if (root["background"]) desc->background = r.color(root["background"]);
+  if (auto inc = root["include"]) {
+    std::vector<YAML::Node> names;
+    if (inc.IsSequence())
+      for (auto n : inc) names.push_back(n);
+    else
+      names.push_back(inc);
+    for (auto& n : names) {
+      std::string block = r.str(n);
+      fs::path bf = dir_ / "blocks" / (block + ".yaml");
+      if (!safeName(block) || !fs::is_regular_file(bf)) r.fail(n, "no block named '" + block + "'");
+      YAML::Node b = loadYaml(bf);
+      Reader br{bf.string()};
+      br.keys(b, {"objects"});
+      ObjectParser bp{br, *this};
+      if (auto objs = b["objects"])
+        for (auto o : objs) desc->objects.push_back(bp.object(o));
+    }
+  }
+  ObjectParser p{r, *this};
+  if (auto objs = root["objects"]) {
+    if (!objs.IsSequence()) r.fail(objs, "objects is a list");
+    for (auto o : objs) desc->objects.push_back(p.object(o));
+  }
+  if (auto patches = root["patch"]) {
+    if (!patches.IsSequence()) r.fail(patches, "patch is a list");
+    for (auto pn : patches) {
+      r.keys(pn, {"object", "position", "active", "sprite", "text", "behaviours"});
+      if (!pn["object"]) r.fail(pn, "a patch names its object");
+      std::string target = r.str(pn["object"]);
+      ObjectDesc* d = findDesc(desc->objects, target);
+      if (!d) r.fail(pn["object"], "no object '" + target + "' to patch");
+      if (pn["position"]) d->position = r.vec3(pn["position"]);
+      if (pn["active"]) d->active = r.boolean(pn["active"]);
+      // A patched component is parsed as a whole object's component and replaces the block's.
+      if (pn["sprite"] || pn["text"]) {
+        YAML::Node tmp;
+        tmp["name"] = target;
+        if (pn["sprite"]) tmp["sprite"] = pn["sprite"];
+        if (pn["text"]) tmp["text"] = pn["text"];
+        ObjectDesc part = p.object(tmp);
+        if (part.sprite) d->sprite = part.sprite;
+        if (part.text) d->text = part.text;
+      }
+      if (auto bs = pn["behaviours"]) {
+        auto more = p.behaviours(bs);
+        // Patched behaviours report their own file.
+        d->behaviours.insert(d->behaviours.end(), more.begin(), more.end());
+        d->file = file.string();
+      }
+    }
+  }
+  auto& ref = *desc;
+  scenes_[name] = std::move(desc);
+  return ref;
+}
+
+ObjectDesc Content::parseTemplateFile(const fs::path& file) {
+  YAML::Node root = loadYaml(file);
+  Reader r{file.string()};
+  r.keys(root, {"object"});
+  if (!root["object"]) r.fail(root, "a template holds one object under 'object'");
+  ObjectParser p{r, *this};
+  return p.object(root["object"]);
+}
+
+const ObjectDesc& Content::templ(const std::string& name) {
+  auto it = templates_.find(name);
+  if (it != templates_.end()) return *it->second;
+  fs::path file = templatePath(name);
+  if (!hasTemplate(name)) throw ContentError(file.string(), 0, "no template named \"" + name + "\"");
+  auto d = std::make_unique<ObjectDesc>(parseTemplateFile(file));
+  auto& ref = *d;
+  templates_[name] = std::move(d);
+  return ref;
+}
+
+const Settings& Content::settings() {
+  if (settings_) return *settings_;
+  settings_.emplace();
+  fs::path file = dir_ / "settings.yaml";
+  if (!fs::exists(file)) return *settings_;
+  YAML::Node root = loadYaml(file);
+  Reader r{file.string()};
+  r.keys(root, {"links"});
+  if (auto links = root["links"]) {
+    if (!links.IsMap()) r.fail(links, "links is a map from link kind to address");
+    for (auto kv : links) {
+      std::string url = r.str(kv.second);
+      // Addresses go to the desktop's opener as one argument; only web addresses are taken.
+      if (url.rfind("https://", 0) != 0) r.fail(kv.second, "a link address starts with https://");
+      settings_->links[kv.first.Scalar()] = url;
+    }
+  }
+  return *settings_;
+}
+
+// ---------------------------------------------------------------- checks
+
+std::vector<Content::Checker>& contentCheckers() {
+  static std::vector<Content::Checker> c;
+  return c;
+}
+
+void Content::addChecker(Checker c) { contentCheckers().push_back(std::move(c)); }
+
+}  // namespace plat

@@ -1,0 +1,110 @@
+#pragma once
+// Content on disk: scenes, blocks and templates as object descriptions, pictures, sounds, settings.
+// Loading reports every problem as "file:line: message".
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace plat {
+
+struct ContentError : std::runtime_error {
+  ContentError(const std::string& file, int line, const std::string& message)
+      : std::runtime_error(file + ":" + std::to_string(line) + ": " + message) {}
+};
+
+// A field value as written: a scalar, or a list of scalars.
+struct RawValue {
+  std::vector<std::string> items;
+  bool list = false;
+  int line = 0;
+};
+
+struct BehaviourDesc {
+  std::string cls;
+  std::vector<std::pair<std::string, RawValue>> fields;
+  int line = 0;
+};
+
+struct ObjectDesc {
+  std::string name;
+  std::string file;
+  int line = 0;
+  Vec3 position;
+  Vec3 rotation;  // Euler degrees
+  Vec3 scale{1, 1, 1};
+  bool active = true;
+  bool survive = false;
+  std::optional<SpriteRenderer> sprite;
+  std::optional<TextLabel> text;
+  std::optional<AudioSource> audio;
+  std::optional<BoxCollider2D> collider;
+  std::optional<ParticleEmitter> particles;
+  std::optional<Camera> camera;
+  std::vector<BehaviourDesc> behaviours;
+  std::vector<std::pair<std::string, RawValue>> fieldDefaults;
+  std::vector<ObjectDesc> children;
+};
+
+struct SceneDesc {
+  std::string name;
+  std::string file;
+  Color background{0, 0, 0, 1};
+  std::vector<ObjectDesc> objects;
+};
+
+struct Settings {
+  std::map<std::string, std::string> links;  // link kind -> address
+};
+
+class Content {
+ public:
+  explicit Content(std::filesystem::path dir);
+  const std::filesystem::path& dir() const { return dir_; }
+
+  // A scene or template name may hold letters, digits, spaces, dashes, underscores and parentheses
+  // only, so that it always names a file inside the content folder.
+  static bool safeName(const std::string& name);
+
+  bool hasScene(const std::string& name) const;
+  bool hasTemplate(const std::string& name) const;
+  bool hasPicture(const std::string& name) const;
+  bool hasSound(const std::string& name) const;
+
+  // Throw ContentError on a broken file; results are kept.
+  const SceneDesc& scene(const std::string& name);
+  const ObjectDesc& templ(const std::string& name);
+  const Settings& settings();
+  // The natural size of a picture in world units (100 px a unit); 1x1 when it cannot be read.
+  Vec2 pictureSize(const std::string& name);
+
+  std::filesystem::path scenePath(const std::string& name) const;
+  std::filesystem::path templatePath(const std::string& name) const;
+  std::filesystem::path picturePath(const std::string& name) const;
+  std::filesystem::path soundPath(const std::string& name) const;
+
+  std::vector<std::string> sceneNames() const;
+  std::vector<std::string> templateNames() const;
+
+  // Checks of the game's own data (scene scripts) register here and run in --check-content.
+  using Checker = std::function<void(Content&, std::vector<std::string>& problems)>;
+  static void addChecker(Checker c);
+  // Loads every scene, template and script and checks every reference; returns the problems.
+  std::vector<std::string> check();
+
+ private:
+  ObjectDesc parseTemplateFile(const std::filesystem::path& file);
+  std::filesystem::path dir_;
+  std::map<std::string, std::unique_ptr<SceneDesc>> scenes_;
+  std::map<std::string, std::unique_ptr<ObjectDesc>> templates_;
+  std::map<std::string, Vec2> pictureSizes_;
+  std::optional<Settings> settings_;
+};
+
+}  // namespace plat

@@ -1,0 +1,84 @@
+#include "platform/trace.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace plat {
+
+std::string formatFloat(float f) {
+  if (!std::isfinite(f)) return "null";
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  return std::string(buf, r.ptr);
+}
+
+Json::Json(float f) : text_(formatFloat(f)) {}
+Json::Json(double d) : text_(formatFloat(static_cast<float>(d))) {}
+
+Json::Json(std::string_view s) {
+  text_.reserve(s.size() + 2);
+  text_ += '"';
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': text_ += "\\\""; break;
+      case '\\': text_ += "\\\\"; break;
+      case '\n': text_ += "\\n"; break;
+      case '\r': text_ += "\\r"; break;
+      case '\t': text_ += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          text_ += buf;
+        } else {
+          text_ += static_cast<char>(c);
+        }
+    }
+  }
+  text_ += '"';
+}
+
+Json::Json(Vec3 v) : text_("[" + formatFloat(v.x) + "," + formatFloat(v.y) + "," + formatFloat(v.z) + "]") {}
+
+Json::Json(Color c)
+    : text_("[" + formatFloat(c.r) + "," + formatFloat(c.g) + "," + formatFloat(c.b) + "," + formatFloat(c.a) + "]") {}
+
+Json Json::object(const std::vector<std::pair<std::string, Json>>& fields) {
+  std::string s = "{";
+  bool first = true;
+  for (auto& [k, v] : fields) {
+    if (!first) s += ',';
+    first = false;
+    s += Json(k).text();
+    s += ':';
+    s += v.text();
+  }
+  s += '}';
+  return raw(std::move(s));
+}
+
+namespace {
+std::string timeText(double t) {
+  // Game time is a whole number of frame steps; round away the float noise of the sum.
+  double rounded = std::round(t * 1e6) / 1e6;
+  char tbuf[32];
+  auto r = std::to_chars(tbuf, tbuf + sizeof tbuf, rounded);
+  return std::string(tbuf, r.ptr);
+}
+}  // namespace
+
+void Trace::event(long frame, double t, const char* ev, const std::vector<std::pair<std::string, Json>>& fields) {
+  out_ << "{\"frame\":" << frame << ",\"t\":" << timeText(t) << ",\"ev\":" << Json(ev).text();
+  for (auto& [k, v] : fields) out_ << ',' << Json(k).text() << ':' << v.text();
+  out_ << "}\n";
+}
+
+void Trace::event(long frame, double t, const char* ev,
+                  std::initializer_list<std::pair<const char*, Json>> fields) {
+  out_ << "{\"frame\":" << frame << ",\"t\":" << timeText(t) << ",\"ev\":" << Json(ev).text();
+  for (auto& [k, v] : fields) out_ << ',' << Json(k).text() << ':' << v.text();
+  out_ << "}\n";
+}
+
+}  // namespace plat

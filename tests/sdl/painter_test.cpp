@@ -1,0 +1,211 @@
+// Headless screenshots, read back pixel by pixel: where things land, how they blend and stack, how
+// text is set, and that pictures are rasterised once per size for the whole run.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/backends/sdl/window.h"
+
+namespace fs = std::filesystem;
+using plat::Color;
+using plat::DrawItem;
+using plat::DrawList;
+using plat::TextAlign;
+using plat::Vec2;
+
+namespace {
+
+struct Rgba {
+  int r = 0, g = 0, b = 0, a = 0;
+};
+
+// A decoded PNG with its pixels as RGBA bytes.
+class Image {
+ public:
+  explicit Image(const fs::path& png) {
+    SDL_Surface* loaded = IMG_Load(png.string().c_str());
+    if (!loaded) return;
+    surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+  }
+  ~Image() { SDL_FreeSurface(surface_); }
+  bool ok() const { return surface_ != nullptr; }
+  int width() const { return surface_->w; }
+  int height() const { return surface_->h; }
+  Rgba at(int x, int y) const {
+    auto* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+  }
+  // The box of the pixels darker than mid grey; empty (right < left) when there is none.
+  SDL_Rect darkBox() const {
+    int left = width(), top = height(), right = -1, bottom = -1;
+    for (int y = 0; y < height(); ++y)
+      for (int x = 0; x < width(); ++x)
+        if (at(x, y).r < 128) {
+          left = std::min(left, x), right = std::max(right, x);
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    return {left, top, right - left + 1, bottom - top + 1};
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+};
+
+void expectNear(Rgba got, Rgba want, int tolerance, const char* what) {
+  EXPECT_NEAR(got.r, want.r, tolerance) << what;
+  EXPECT_NEAR(got.g, want.g, tolerance) << what;
+  EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+DrawItem quad(float x0, float y0, float x1, float y1, Color color, std::string picture = "") {
+  DrawItem item;
+  item.kind = DrawItem::Kind::Quad;
+  item.quad.picture = std::move(picture);
+  item.quad.corners = {Vec2{x0, y0}, Vec2{x1, y0}, Vec2{x1, y1}, Vec2{x0, y1}};
+  item.quad.color = color;
+  return item;
+}
+
+DrawItem text(std::string s, Vec2 anchor, float lineHeight, TextAlign align, bool screenSpace = false) {
+  DrawItem item;
+  item.kind = DrawItem::Kind::Text;
+  item.text.text = std::move(s);
+  item.text.anchor = anchor;
+  item.text.lineHeight = lineHeight;
+  item.text.color = {0, 0, 0, 1};
+  item.text.align = align;
+  item.text.screenSpace = screenSpace;
+  return item;
+}
+
+class Screenshot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("marisot-sdl-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_ / "art");
+    // A white square and a white bar twice as wide as high, at 100 px to the unit.
+    std::ofstream(dir_ / "art" / "white.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 10 10">)"
+        << R"(<rect x="0" y="0" width="10" height="10" fill="#ffffff"/></svg>)";
+    std::ofstream(dir_ / "art" / "bar.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">)"
+        << R"(<rect width="200" height="100" fill="#ffffff"/></svg>)";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Image shoot(const DrawList& list) {
+    std::string error;
+    fs::path png = dir_ / "shot.png";
+    EXPECT_TRUE(plat::sdl::writeScreenshot(list, dir_, png, &error)) << error;
+    return Image(png);
+  }
+
+  // A white canvas with one black label.
+  Image shootText(const std::string& s, Vec2 anchor, float lineHeight, TextAlign align, bool screenSpace) {
+    DrawList list;
+    list.clear = {1, 1, 1, 1};
+    list.items.push_back(text(s, anchor, lineHeight, align, screenSpace));
+    return shoot(list);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(Screenshot, QuadsLandWhereTheCameraLooksAndStackBackToFront) {
+  DrawList list;
+  list.cameraCenter = {2, 0};
+  list.cameraHalfHeight = 5;  // 72 canvas px to the unit
+  list.clear = {1, 1, 1, 1};
+  list.items = {
+      quad(-1, 0, 1, 2, {1, 0, 0, 1}),                // canvas x 424..568, y 216..360
+      quad(0, 0, 1, 2, {0, 1, 0, 1}),                 // later, so over the red's right half
+      quad(-1, 1, 0, 2, {0, 0, 1, 0.5f}),             // half see-through over the red's top left
+      quad(3, 0, 4, 1, {1, 0.5f, 0, 1}, "white"),     // a picture tinted orange
+      quad(5, 0, 6, 1, {1, 1, 1, 1}, "no such art"),  // a missing picture shows magenta
+  };
+  Image img = shoot(list);
+  ASSERT_TRUE(img.ok());
+  ASSERT_EQ(img.width(), 1280);
+  ASSERT_EQ(img.height(), 720);
+
+  expectNear(img.at(460, 330), {255, 0, 0}, 2, "red quad");
+  expectNear(img.at(530, 300), {0, 255, 0}, 2, "green drawn over red");
+  expectNear(img.at(460, 250), {128, 0, 128}, 4, "blue blended over red");
+  expectNear(img.at(748, 324), {255, 128, 0}, 3, "tinted picture");
+  expectNear(img.at(892, 324), {255, 0, 255}, 2, "missing picture");
+  // Outside the quads: below y = 0 (the world's y is up) and right of x = 1.
+  expectNear(img.at(460, 380), {255, 255, 255}, 0, "below the quads");
+  expectNear(img.at(600, 300), {255, 255, 255}, 0, "right of the quads");
+}
+
+TEST_F(Screenshot, TextHangsFromItsAnchorByAlign) {
+  struct Case {
+    TextAlign align;
+    double side;  // which point of the text's width sits on the anchor: 0 left, 0.5 centre, 1 right
+  };
+  // Anchor at the canvas centre (640, 360); lines 0.5 units = 36 px high.
+  for (Case c : {Case{TextAlign::Left, 0}, Case{TextAlign::Center, 0.5}, Case{TextAlign::Right, 1}}) {
+    Image img = shootText("Hallo", {0, 0}, 0.5f, c.align, false);
+    ASSERT_TRUE(img.ok());
+    SDL_Rect box = img.darkBox();
+    ASSERT_GT(box.w, 40) << "align " << c.side;
+    ASSERT_LT(box.w, 200) << "align " << c.side;
+    EXPECT_NEAR(box.x + box.w * c.side, 640, 5) << "align " << c.side;
+    EXPECT_GE(box.y, 360);
+    EXPECT_LE(box.y + box.h, 360 + 36);
+  }
+}
+
+TEST_F(Screenshot, LinesStackByLineHeightInCanvasPixelsForScreenLabels) {
+  Image one = shootText("Hallo", {100, 100}, 40, TextAlign::Left, true);
+  Image two = shootText("Hallo\nHallo", {100, 100}, 40, TextAlign::Left, true);
+  ASSERT_TRUE(one.ok() && two.ok());
+  SDL_Rect a = one.darkBox(), b = two.darkBox();
+  EXPECT_GE(a.x, 100);
+  EXPECT_GE(a.y, 100);
+  EXPECT_EQ(b.y, a.y);
+  EXPECT_EQ(b.y + b.h, a.y + a.h + 40);  // the second line is the first, 40 px lower
+}
+
+TEST_F(Screenshot, AccentedLettersAreSetAsOneGlyph) {
+  // Read as bytes, "ñ" would show as two glyphs ("Ã±") and "¡" as "Â¡"; a missing glyph as a box.
+  auto box = [&](const char* s) {
+    Image img = shootText(s, {200, 200}, 100, TextAlign::Left, true);
+    EXPECT_TRUE(img.ok());
+    return img.darkBox();
+  };
+  SDL_Rect n = box("n"), enye = box("\xc3\xb1"), bang = box("!"), inverted = box("\xc2\xa1");
+  EXPECT_NEAR(enye.w, n.w, 2);
+  EXPECT_EQ(enye.y + enye.h, n.y + n.h);  // same body on the baseline
+  EXPECT_LT(enye.y, n.y - 5);             // with a tilde above
+  EXPECT_NEAR(inverted.w, bang.w, 2);
+  EXPECT_GT(inverted.y + inverted.h, bang.y + bang.h + 5);  // hangs below the baseline
+}
+
+TEST_F(Screenshot, PicturesAreRasterisedOncePerSizeForTheRun) {
+  plat::sdl::OffscreenCanvas canvas(dir_);
+  DrawList list;
+  list.items = {quad(-4, -4, -3, -3, {1, 1, 1, 1}, "white"), quad(-2, -2, 0, 0, {1, 1, 1, 1}, "white"),
+                quad(1, 1, 3, 2, {1, 1, 1, 1}, "bar")};
+  std::string error;
+  ASSERT_TRUE(canvas.write(list, dir_ / "a.png", &error)) << error;
+  EXPECT_EQ(canvas.rasterisedCount(), 3u);  // the square at two sizes, the bar at one
+
+  ASSERT_TRUE(canvas.write(list, dir_ / "b.png", &error)) << error;
+  EXPECT_EQ(canvas.rasterisedCount(), 3u);
+
+  // A slightly smaller square (a scale tween on its way) still uses a size already made.
+  list.items[0] = quad(-4, -4, -3.05f, -3.05f, {1, 1, 1, 1}, "white");
+  ASSERT_TRUE(canvas.write(list, dir_ / "c.png", &error)) << error;
+  EXPECT_EQ(canvas.rasterisedCount(), 3u);
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "tools/synth/synth.h"
+TEST(Synth, Placeholder) { EXPECT_TRUE(true); }
