@@ -118,7 +118,14 @@ TextAlign alignOf(const Reader& r, const YAML::Node& n) {
 
 // ---------------------------------------------------------------- names and paths
 
-Content::Content(fs::path dir) : dir_(std::move(dir)) {}
+Content::Content(fs::path dir, fs::path fallback) : dir_(std::move(dir)), fallback_(std::move(fallback)) {}
+
+fs::path Content::locate(const fs::path& relative) const {
+  fs::path p = dir_ / relative;
+  if (fallback_.empty() || fs::exists(p)) return p;
+  fs::path f = fallback_ / relative;
+  return fs::exists(f) ? f : p;
+}
 
 bool Content::safeName(const std::string& name) {
   if (name.empty() || name.size() > 120) return false;
@@ -128,17 +135,17 @@ bool Content::safeName(const std::string& name) {
   return true;
 }
 
-fs::path Content::scenePath(const std::string& n) const { return dir_ / "scenes" / (n + ".yaml"); }
-fs::path Content::templatePath(const std::string& n) const { return dir_ / "templates" / (n + ".yaml"); }
+fs::path Content::scenePath(const std::string& n) const { return locate(fs::path("scenes") / (n + ".yaml")); }
+fs::path Content::templatePath(const std::string& n) const { return locate(fs::path("templates") / (n + ".yaml")); }
 fs::path Content::picturePath(const std::string& n) const {
-  fs::path svg = dir_ / "art" / (n + ".svg");
+  fs::path svg = locate(fs::path("art") / (n + ".svg"));
   if (fs::exists(svg)) return svg;
-  return dir_ / "art" / (n + ".png");
+  return locate(fs::path("art") / (n + ".png"));
 }
 fs::path Content::soundPath(const std::string& n) const {
-  fs::path song = dir_ / "sound" / (n + ".song");
+  fs::path song = locate(fs::path("sound") / (n + ".song"));
   if (fs::exists(song)) return song;
-  return dir_ / "sound" / (n + ".wav");
+  return locate(fs::path("sound") / (n + ".wav"));
 }
 
 bool Content::hasScene(const std::string& n) const { return safeName(n) && fs::is_regular_file(scenePath(n)); }
@@ -330,7 +337,7 @@ const SceneDesc& Content::scene(const std::string& name) {
       names.push_back(inc);
     for (auto& n : names) {
       std::string block = r.str(n);
-      fs::path bf = dir_ / "blocks" / (block + ".yaml");
+      fs::path bf = locate(fs::path("blocks") / (block + ".yaml"));
       if (!safeName(block) || !fs::is_regular_file(bf)) r.fail(n, "no block named '" + block + "'");
       YAML::Node b = loadYaml(bf);
       Reader br{bf.string()};
@@ -348,7 +355,7 @@ const SceneDesc& Content::scene(const std::string& name) {
   if (auto patches = root["patch"]) {
     if (!patches.IsSequence()) r.fail(patches, "patch is a list");
     for (auto pn : patches) {
-      r.keys(pn, {"object", "position", "active", "sprite", "text", "behaviours"});
+      r.keys(pn, {"object", "position", "active", "sprite", "text", "audio", "behaviours"});
       if (!pn["object"]) r.fail(pn, "a patch names its object");
       std::string target = r.str(pn["object"]);
       ObjectDesc* d = findDesc(desc->objects, target);
@@ -356,14 +363,15 @@ const SceneDesc& Content::scene(const std::string& name) {
       if (pn["position"]) d->position = r.vec3(pn["position"]);
       if (pn["active"]) d->active = r.boolean(pn["active"]);
       // A patched component is parsed as a whole object's component and replaces the block's.
-      if (pn["sprite"] || pn["text"]) {
+      if (pn["sprite"] || pn["text"] || pn["audio"]) {
         YAML::Node tmp;
         tmp["name"] = target;
-        if (pn["sprite"]) tmp["sprite"] = pn["sprite"];
-        if (pn["text"]) tmp["text"] = pn["text"];
+        for (const char* k : {"sprite", "text", "audio"})
+          if (pn[k]) tmp[k] = pn[k];
         ObjectDesc part = p.object(tmp);
         if (part.sprite) d->sprite = part.sprite;
         if (part.text) d->text = part.text;
+        if (part.audio) d->audio = part.audio;
       }
       if (auto bs = pn["behaviours"]) {
         auto more = p.behaviours(bs);
@@ -401,7 +409,7 @@ const ObjectDesc& Content::templ(const std::string& name) {
 const Settings& Content::settings() {
   if (settings_) return *settings_;
   settings_.emplace();
-  fs::path file = dir_ / "settings.yaml";
+  fs::path file = locate("settings.yaml");
   if (!fs::exists(file)) return *settings_;
   YAML::Node root = loadYaml(file);
   Reader r{file.string()};

@@ -65,8 +65,11 @@ struct Settings {
 
 class Content {
  public:
-  explicit Content(std::filesystem::path dir);
+  // `fallback`, when given, is searched for whatever `dir` does not hold (test fixtures over the game).
+  explicit Content(std::filesystem::path dir, std::filesystem::path fallback = {});
   const std::filesystem::path& dir() const { return dir_; }
+  // The file at a path relative to the content folder.
+  std::filesystem::path locate(const std::filesystem::path& relative) const;
 
   // A scene or template name may hold letters, digits, spaces, dashes, underscores and parentheses
   // only, so that it always names a file inside the content folder.
@@ -101,6 +104,7 @@ class Content {
  private:
   ObjectDesc parseTemplateFile(const std::filesystem::path& file);
   std::filesystem::path dir_;
+  std::filesystem::path fallback_;
   std::map<std::string, std::unique_ptr<SceneDesc>> scenes_;
   std::map<std::string, std::unique_ptr<ObjectDesc>> templates_;
   std::map<std::string, Vec2> pictureSizes_;

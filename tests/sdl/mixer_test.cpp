@@ -1,5 +1,7 @@
 // The mixer on SDL's dummy audio driver: which channels a source holds, and what stop, volume and
 // release do to them.
+#include "platform/backends/sdl/mixer.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -11,8 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
-
-#include "platform/backends/sdl/mixer.h"
 
 namespace fs = std::filesystem;
 
@@ -27,8 +27,8 @@ void writeTone(const fs::path& file, int seconds) {
   auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
   uint32_t bytes = uint32_t(samples.size() * 2);
   std::ofstream out(file, std::ios::binary);
-  out << "RIFF" << u32(36 + bytes) << "WAVEfmt " << u32(16) << u16(1) << u16(1) << u32(rate) << u32(rate * 2)
-      << u16(2) << u16(16) << "data" << u32(bytes);
+  out << "RIFF" << u32(36 + bytes) << "WAVEfmt " << u32(16) << u16(1) << u16(1) << u32(rate) << u32(rate * 2) << u16(2)
+      << u16(16) << "data" << u32(bytes);
   out.write(reinterpret_cast<const char*>(samples.data()), bytes);
 }
 
@@ -39,6 +39,9 @@ class MixerTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() / ("marisot-mixer-" + std::to_string(getpid()));
     fs::create_directories(dir_ / "sound");
     writeTone(dir_ / "sound" / "tone.wav", 30);
+    // Twenty seconds of one held note, for the synthesizer's path.
+    std::ofstream(dir_ / "sound" / "drone.song") << "tempo 60\ninstrument hum\n  wave sine\nend\n"
+                                                 << "track drone hum\n  ( C4:w )x5\nend\n";
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -59,9 +62,9 @@ class MixerTest : public ::testing::Test {
 TEST_F(MixerTest, StopEndsTheSourcesMusicAndOneShotsOnly) {
   plat::sdl::Mixer mixer(dir_);
   ASSERT_FALSE(mixer.silent());
-  mixer.play(1, "tone", true, 1);
+  mixer.play(1, "drone", true, 1);
   mixer.oneShot(1, "tone", 1);
-  mixer.oneShot(1, "tone", 1);
+  mixer.oneShot(1, "drone", 1);
   mixer.oneShot(2, "tone", 1);
   std::vector<int> mine = mixer.channelsOf(1), other = mixer.channelsOf(2);
   ASSERT_EQ(mine.size(), 3u);

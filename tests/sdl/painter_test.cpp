@@ -95,9 +95,8 @@ class Screenshot : public ::testing::Test {
     std::ofstream(dir_ / "art" / "white.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 10 10">)"
         << R"(<rect x="0" y="0" width="10" height="10" fill="#ffffff"/></svg>)";
-    std::ofstream(dir_ / "art" / "bar.svg")
-        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">)"
-        << R"(<rect width="200" height="100" fill="#ffffff"/></svg>)";
+    std::ofstream(dir_ / "art" / "bar.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 100">)"
+                                            << R"(<rect width="200" height="100" fill="#ffffff"/></svg>)";
   }
   void TearDown() override { fs::remove_all(dir_); }
 

@@ -70,10 +70,12 @@ def rect(x, y, w, h, fill=None, stroke=None, sw=None, rx=None, **kw):
 
 
 def circle(cx, cy, r, fill=None, stroke=None, sw=None, **kw):
+    kw.setdefault("join", None)
     return _el("circle", {"cx": cx, "cy": cy, "r": r}, fill, stroke, sw, **kw)
 
 
 def ellipse(cx, cy, rx, ry, fill=None, stroke=None, sw=None, **kw):
+    kw.setdefault("join", None)
     return _el("ellipse", {"cx": cx, "cy": cy, "rx": rx, "ry": ry}, fill, stroke, sw, **kw)
 
 
@@ -108,6 +110,11 @@ def move(items, dx, dy, s=1.0):
 
 def fmt3(v):
     return ("%.4f" % v).rstrip("0").rstrip(".")
+
+
+def pct(v):
+    """A fraction of the shape's box as a percentage (nanosvg reads bare numbers as pixels)."""
+    return n(v * 100) + "%"
 
 
 def pts(*p):
@@ -147,7 +154,7 @@ class Svg:
         """A linear gradient; fractions of the shape's box unless user=True (pixels)."""
         gid, seen = self._key("l", (x1, y1, x2, y2, stops, user))
         if not seen:
-            f = n if user else fmt3
+            f = n if user else pct
             a = {"id": gid, "x1": f(x1), "y1": f(y1), "x2": f(x2), "y2": f(y2)}
             if user:
                 a["gradientUnits"] = "userSpaceOnUse"
@@ -157,7 +164,7 @@ class Svg:
     def rad(self, cx, cy, r, stops, fx=None, fy=None, user=False):
         gid, seen = self._key("r", (cx, cy, r, stops, fx, fy, user))
         if not seen:
-            f = n if user else fmt3
+            f = n if user else pct
             a = {"id": gid, "cx": f(cx), "cy": f(cy), "r": f(r)}
             if fx is not None:
                 a["fx"] = f(fx)

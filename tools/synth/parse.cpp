@@ -192,6 +192,19 @@ class Parser {
     }
   }
 
+  // A note word may carry the brackets of a repeat: "(C4" and "E4)x2" are "(", "C4" and "E4", ")x2".
+  static void pushWord(std::vector<Tok>& toks, std::string_view s, int line) {
+    while (s.size() > 1 && s[0] == '(') {
+      toks.push_back({"(", line});
+      s.remove_prefix(1);
+    }
+    if (auto close = s.find(')'); close != std::string_view::npos && close > 0) {
+      toks.push_back({std::string(s.substr(0, close)), line});
+      s.remove_prefix(close);
+    }
+    toks.push_back({std::string(s), line});
+  }
+
   void readBlocks(std::string_view text) {
     enum class In { Top, Instrument, Pattern, Track } in = In::Top;
     Block block;
@@ -229,7 +242,7 @@ class Parser {
         if (in == In::Instrument) {
           instrumentLine(inst, w, lineNo);
         } else {
-          for (auto& s : w) block.toks.push_back({s, lineNo});
+          for (auto& s : w) pushWord(block.toks, s, lineNo);
         }
         continue;
       }
@@ -362,8 +375,16 @@ class Parser {
       in.fmIndex = num(w, 2, line, 0, 10);
       if (w.size() > 3) in.fmDecay = num(w, 3, line, 0, 10);
     } else if (k == "arp") {
+      arity(w, 1, 2, line);
+      in.arp = num(w, 1, line, 0.25, 60);
+      in.arpPerBeat = false;
+      if (w.size() > 2) {
+        if (w[2] != "beat") fail(line, "'arp' takes a rate in Hz, or steps per beat: 'arp 4 beat'");
+        in.arpPerBeat = true;
+      }
+    } else if (k == "noise") {
       arity(w, 1, 1, line);
-      in.arp = num(w, 1, line, 1, 60);
+      in.noise = num(w, 1, line, 0, 1);
     } else if (k == "echo") {
       arity(w, 1, 1, line);
       in.echo = num(w, 1, line, 0, 1);

@@ -29,6 +29,8 @@ struct Instrument {
   double detune = 0;                                         // cents between two oscillators (0: one)
   double fmRatio = 0, fmIndex = 0, fmDecay = 0;              // sine only: phase modulation
   double arp = 0;                                            // Hz: a chord steps through its notes
+  bool arpPerBeat = false;                                   // arp counts steps per beat, not per second
+  double noise = 0;                                          // 0..1 of white noise mixed into the wave
   double echo = 0, reverb = 0;                               // effect sends 0..1
 };
 
@@ -84,8 +86,9 @@ std::variant<Song, ParseError> parseSong(std::string_view text);
 
 // Renders the whole song. A loop wraps its release and effect tails round to its start, so that it repeats
 // without a seam; a one-shot fades out its last milliseconds. The result is normalised to a standard
-// loudness and its peaks stay below -1 dBFS.
-Pcm render(const Song& song, int sampleRate = 44100);
+// loudness and its peaks stay below -1 dBFS. `threads` 0 chooses by itself (up to eight for a long song);
+// the result is the same, within a sample step or two, on any number.
+Pcm render(const Song& song, int sampleRate = 44100, int threads = 0);
 
 std::vector<uint8_t> encodeWav(const Pcm& pcm);  // a complete RIFF/WAVE file in memory
 bool writeWav(const std::filesystem::path& path, const Pcm& pcm);

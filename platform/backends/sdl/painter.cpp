@@ -18,7 +18,7 @@ constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSa
 constexpr int kMaxTextureSide = 4096;
 constexpr std::uint64_t kLabelFrames = 120;  // a label unused this long is dropped (the letter reveal makes many)
 
-Uint8 channel(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+Uint8 channel(float v) { return v > 0 ? Uint8(std::lround(std::min(v, 1.0f) * 255.0f)) : 0; }  // NaN too
 
 SDL_Color toSdl(plat::Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
 
@@ -53,9 +53,14 @@ void svgSize(const std::string& svg, float& width, float& height) {
     std::istringstream in(v);
     float x = 0, y = 0, w = 0, h = 0;
     if (in >> x >> y >> w >> h && w > 0 && h > 0) {
-      if (width > 0) height = width * h / w;
-      else if (height > 0) width = height * w / h;
-      else width = w, height = h;
+      if (width > 0) {
+        height = width * h / w;
+      } else if (height > 0) {
+        width = height * w / h;
+      } else {
+        width = w;
+        height = h;
+      }
     }
   }
   if (width <= 0 || height <= 0) width = height = 100;
@@ -102,6 +107,7 @@ std::filesystem::path findFont() {
       FcPatternDestroy(match);
     }
     FcPatternDestroy(want);
+    FcFini();  // needed this once only: let go of its caches and its parsed configuration
   }
   std::error_code ec;
   if (!found.empty() && std::filesystem::exists(found, ec)) return found;
@@ -157,8 +163,10 @@ void Painter::draw(const plat::DrawList& list) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
   for (const plat::DrawItem& item : list.items) {
-    if (item.kind == plat::DrawItem::Kind::Quad) drawQuad(item.quad);
-    else drawText(item.text);
+    if (item.kind == plat::DrawItem::Kind::Quad)
+      drawQuad(item.quad);
+    else
+      drawText(item.text);
   }
   dropUnusedLabels();
 }
@@ -307,8 +315,10 @@ void Painter::drawText(const plat::DrawText& text) {
     if (!line.texture) continue;
     float w = line.width * scale;
     float x = top.x;
-    if (text.align == plat::TextAlign::Center) x -= w / 2;
-    else if (text.align == plat::TextAlign::Right) x -= w;
+    if (text.align == plat::TextAlign::Center)
+      x -= w / 2;
+    else if (text.align == plat::TextAlign::Right)
+      x -= w;
     SDL_FRect dst{x, top.y + float(i) * linePx, w, line.height * scale};
     SDL_SetTextureColorMod(line.texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(line.texture, tint.a);

@@ -35,8 +35,8 @@ class Painter {
   struct Picture {
     bool missing = false;
     bool svg = false;
-    float width = 0, height = 0;      // natural size in pixels at 100 per unit
-    std::string data;                 // the SVG source, kept for rasterising other sizes
+    float width = 0, height = 0;         // natural size in pixels at 100 per unit
+    std::string data;                    // the SVG source, kept for rasterising other sizes
     std::map<int, SDL_Texture*> bySize;  // by size step (see sizeStep); a PNG has one, step 0
   };
   struct Line {

@@ -85,7 +85,8 @@ bool Window::poll(plat::FrameInput& in) {
   Pointer& p = *pointer_;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT) closed = true;
+    if (e.type == SDL_QUIT)
+      closed = true;
     else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
              (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
       in.back = true;
@@ -141,7 +142,7 @@ double Window::pace() {
 void Window::setTargetFrameRate(int fps) { fps_ = fps > 0 ? std::min(fps, 1000) : 60; }
 
 void Window::openLink(const std::string& kind, const std::string& url) {
-  (void)kind;  // every kind opens the same way on a desktop
+  (void)kind;                               // every kind opens the same way on a desktop
   if (url.empty() || url.front() == '-') {  // never an option of xdg-open
     std::cerr << "marisot: refusing to open the link \"" << url << "\"\n";
     return;
@@ -173,7 +174,8 @@ bool Window::saveScreenshot(const std::filesystem::path& png) {
   int w = std::max(1, int(kCanvasWidth * sx + 0.5f));
   int h = std::max(1, int(kCanvasHeight * sy + 0.5f));
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+  bool ok = shot &&
+            SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
             IMG_SavePNG(shot, png.string().c_str()) == 0;
   if (!ok) std::cerr << "marisot: cannot save the screenshot " << png << ": " << SDL_GetError() << "\n";
   SDL_FreeSurface(shot);

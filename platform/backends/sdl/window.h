@@ -52,9 +52,9 @@ class Window : public plat::Services {
   std::unique_ptr<Pointer> pointer_;
   plat::DrawList shown_;
   int fps_ = 60;
-  std::uint64_t frameStart_ = 0;   // performance counter at the start of this frame
-  std::uint64_t nextFrame_ = 0;    // when the next frame is due
-  std::vector<int> children_;      // link openers not yet reaped
+  std::uint64_t frameStart_ = 0;  // performance counter at the start of this frame
+  std::uint64_t nextFrame_ = 0;   // when the next frame is due
+  std::vector<int> children_;     // link openers not yet reaped
 };
 
 // Draws lists into a 1280x720 picture in memory with SDL's software renderer. Needs no display and no

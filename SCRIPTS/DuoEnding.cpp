@@ -1,0 +1,3 @@
+#include "SCRIPTS/DuoEnding.h"
+
+MARISOT_BEHAVIOUR(DuoEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/LoserEnding.h"
+
+MARISOT_BEHAVIOUR(LoserEnding)

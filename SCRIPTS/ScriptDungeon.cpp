@@ -1,0 +1,3 @@
+#include "SCRIPTS/ScriptDungeon.h"
+
+MARISOT_BEHAVIOUR(ScriptDungeon)

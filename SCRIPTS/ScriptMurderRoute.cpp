@@ -1,0 +1,3 @@
+#include "SCRIPTS/ScriptMurderRoute.h"
+
+MARISOT_BEHAVIOUR(ScriptMurderRoute)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/cafescript.h"
+
+MARISOT_BEHAVIOUR(cafescript)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/insaneending.h"
+
+MARISOT_BEHAVIOUR(insaneending)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/slaveEnding.h"
+
+MARISOT_BEHAVIOUR(slaveEnding)

@@ -1,0 +1,65 @@
+#pragma once
+// The real game, headless and in-process: content, an in-memory store, a trace in memory, and the
+// input-script runner that the command line uses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/backends/headless/runner.h"
+#include "platform/engine.h"
+
+struct GameHarness {
+  explicit GameHarness(std::filesystem::path dir = MARISOT_CONTENT_DIR, std::filesystem::path fallback = {})
+      : content(std::move(dir), std::move(fallback)), trace(out) {
+    engine = std::make_unique<plat::Engine>(content, prefs, audio, nullptr, &trace);
+    engine->onError = [this](const std::string& e) { errors.push_back(e); };
+    engine->loadScene("Title");
+    runner = std::make_unique<plat::HeadlessRunner>(*engine, 60);
+  }
+
+  // Plays an input script; a bad script fails the test.
+  void play(const std::string& script) {
+    std::istringstream in(script);
+    std::vector<plat::ScriptCommand> commands;
+    plat::ScriptError error;
+    ASSERT_TRUE(plat::parseInputScript(in, commands, error)) << error.line << ": " << error.message;
+    std::ostringstream err;
+    ASSERT_EQ(runner->run(commands, "script", err), 0) << err.str();
+  }
+  void frames(int n) { runner->frames(n); }
+
+  plat::Object* obj(const std::string& name) const { return engine->findAny(name); }
+  bool exists(const std::string& name) const { return engine->find(name) != nullptr; }
+  std::string text(const std::string& name = "Text") const {
+    auto* o = obj(name);
+    return o && o->text ? o->text->text : std::string("<none>");
+  }
+  int pref(const std::string& key) const { return prefs.getInt(key); }
+
+  // Trace lines of one event kind that contain every given piece.
+  std::vector<std::string> traced(const std::string& ev, std::initializer_list<std::string> pieces = {}) const {
+    std::vector<std::string> found;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) {
+      if (l.find("\"ev\":\"" + ev + "\"") == std::string::npos) continue;
+      bool all = true;
+      for (auto& p : pieces) all &= l.find(p) != std::string::npos;
+      if (all) found.push_back(l);
+    }
+    return found;
+  }
+  static long frameOf(const std::string& traceLine) { return std::stol(traceLine.substr(traceLine.find(':') + 1)); }
+
+  plat::Content content;
+  plat::PreferenceStore prefs;
+  plat::SilentAudio audio;
+  std::ostringstream out;
+  plat::Trace trace;
+  std::unique_ptr<plat::Engine> engine;
+  std::unique_ptr<plat::HeadlessRunner> runner;
+  std::vector<std::string> errors;
+};
