@@ -1,5 +1,8 @@
 #pragma once
-// The title screen's controller, on the main camera's object of "Title".
+// The title screen's controller, on the main camera's object of "Title": first-start setup, the
+// templates every later scene places, and the title's buttons.
+#include <string>
+
 #include "platform/engine.h"
 
 class TitleMenu : public plat::Behaviour {
@@ -15,5 +18,37 @@ class TitleMenu : public plat::Behaviour {
   };
   static ClassWide& classWide(plat::Engine& e) { return e.classWide<ClassWide>(); }
 
-  static void describe(plat::ClassBuilder<TitleMenu>&) {}
+  plat::Sound clickSound;
+  plat::TemplateRef Languages;  // the language chooser
+  plat::TemplateRef transfer2, menu2, rewind2;
+  plat::ObjRef whichPlatform;   // receives "Achievements"
+  std::string onClick;          // the name under the pointer at the last press
+  int inCheck = 0;
+  plat::ObjRef insObj;          // the chooser placed last
+  plat::ObjRef cow;             // the feedback prompt being dismissed
+  plat::Vec3 ray;
+  float countdown = 2.5f;
+
+  void start() override;
+  void update() override;
+
+  virtual plat::Routine Starter();
+  virtual plat::Routine back();
+  virtual plat::Routine Credits();
+  virtual plat::Routine Closet();
+  virtual plat::Routine LiveMarisot();
+  virtual plat::Routine Endings();
+  virtual plat::Routine rate();
+  virtual plat::Routine games();
+  virtual plat::Routine destroyMe();
+  virtual void sendPlatform(int c);
+
+  static void describe(plat::ClassBuilder<TitleMenu>& c);
+
+ protected:
+  // Places the overlay, waits and loads the scene: every scene change of the menu screens.
+  virtual plat::Routine sceneTransition(std::string scene);
+  virtual void playClick();
+  // A ButtonTap: released over the object that the press began on, and it is this button.
+  bool tapped(const char* button) const;
 };

@@ -129,8 +129,8 @@ TEST(StoryPlates, SizesTextsAndColoursPerLanguage) {
     EXPECT_EQ(g.text("Names"), c.thinking);
     EXPECT_EQ(g.obj("Names")->text->fontSize, c.size);
     EXPECT_EQ(g.obj("Text")->text->color, g.player()->i);
-    g.advanceTo(40);  // "=" keeps the thinking plate
-    EXPECT_EQ(g.text("Names"), c.thinking);
+    g.advanceTo(40);  // "=" keeps the plate of the step before
+    EXPECT_EQ(g.text("Names"), "Marisot");
   }
 }
 
@@ -156,7 +156,7 @@ TEST(StoryChoices, ChoiceKeyBackOutAndANewPanel) {
   EXPECT_EQ(g.text(), "Branch two.");
   EXPECT_EQ(g.text("Names"), "You");
   g.play("tap Rewind(Clone)");  // locked meanwhile
-  g.frames(11);
+  g.frames(12);
   EXPECT_EQ(g.text(), "Branch two.");
   g.frames(1);
   EXPECT_EQ(g.step(), 50);

@@ -27,12 +27,17 @@ def glow(s, x, y, r, col, a=0.8):
 
 
 def stars(rng, k, x0, y0, x1, y1, col="#ffffff", rmax=2.6, op=0.9):
-    out = []
+    """k small dots in two brightnesses, each brightness one group."""
+    dim, bright = [], []
     for i in range(k):
-        x, y = rng.uniform(x0, x1), rng.uniform(y0, y1)
+        x, y = round(rng.uniform(x0, x1)), round(rng.uniform(y0, y1))
         r = rng.uniform(0.8, rmax)
-        out.append(circle(x, y, r, col, op=op * rng.uniform(0.5, 1)))
-    return out
+        (bright if rng.random() < 0.5 else dim).append(circle(x, y, r, col))
+    return [group(dim, opacity=fmt_op(op * 0.55)), group(bright, opacity=fmt_op(op))]
+
+
+def fmt_op(v):
+    return "%.2f" % v
 
 
 def twinkles(rng, k, x0, y0, x1, y1, col="#fff6c8"):
@@ -155,20 +160,28 @@ def lamp(s, x, y, h, ink, col="#ffe08a", pole="#3a3450"):
             ellipse(x, y - h + 6, 18, 10, col, ink, 2)]
 
 
-def building(s, x, y, w, h, col, ink, rng, lit=0.35, win=("#ffe7a0", "#41395e"), rows=None, roof=None):
+def building(s, x, y, w, h, col, ink, rng, lit=0.35, win=("#ffe7a0", "#41395e"), rows=None, roof=None, cell=(34, 44)):
     out = [rect(x, y - h, w, h, col, ink, 3)]
     if roof:
         out.append(rect(x - 8, y - h - 14, w + 16, 16, roof, ink, 3))
-    cw, ch = 34, 44
-    nx = max(1, int((w - 20) / (cw + 18)))
-    ny = rows or max(1, int((h - 40) / (ch + 22)))
+    cw, ch = cell
+    gap = max(8, cw // 2)
+    nx = max(1, int((w - 20) / (cw + gap)))
+    ny = rows or max(1, int((h - 40) / (ch + gap + 4)))
     gx = (w - nx * cw) / (nx + 1)
+    lit_d, dark_d = "", ""
     for i in range(nx):
         for j in range(ny):
             wx = x + gx + i * (cw + gx)
-            wy = y - h + 26 + j * (ch + 22)
-            on = rng.random() < lit
-            out.append(rect(wx, wy, cw, ch, win[0] if on else win[1], ink, 2))
+            wy = y - h + 26 + j * (ch + gap + 4)
+            cell_d = "M%s,%sh%sv%sh-%sz" % (n(wx), n(wy), n(cw), n(ch), n(cw))
+            if rng.random() < lit:
+                lit_d += cell_d
+            else:
+                dark_d += cell_d
+    for d, col in ((dark_d, win[1]), (lit_d, win[0])):
+        if d:
+            out.append(path(d, col, ink, 2))
     return out
 
 
@@ -216,7 +229,7 @@ def bg_title(s):
     # a city skyline with lit windows
     for i, x in enumerate(range(-20, W, 120)):
         h = 180 + rng.randint(0, 200) + (120 if i % 5 == 2 else 0)
-        out += building(s, x, 1000, 110, h, "#2a1648", ink, rng, lit=0.4, win=("#ffd98a", "#3c2660"))
+        out += building(s, x, 1000, 110, h, "#2a1648", ink, rng, lit=0.4, win=("#ffd98a", "#3c2660"), cell=(18, 24))
     out.append(rect(0, 900, W, 100, s.lin(0, 0, 0, 1, ((0, "#ff9ec4", 0), (1, "#ff9ec4", 0.6)))))
     # floating hearts
     for _ in range(10):
@@ -557,7 +570,7 @@ def bg_rooftop_night(s):
     for x in range(-30, W, 70):
         h = rng.randint(120, 360)
         out += building(s, x, 760, 66, h, rng.choice(("#1a1a36", "#20203e", "#161630")), ink, rng, lit=0.45,
-                        win=("#ffd98a", "#262648"))
+                        win=("#ffd98a", "#262648"), cell=(12, 16))
     out.append(rect(0, 600, W, 160, s.lin(0, 0, 0, 1, ((0, "#ff9ec4", 0), (1, "#ff9ec4", 0.25)))))
     # the roof edge, a railing and a water tank
     out += [rect(0, 760, W, 240, s.lin(0, 0, 0, 1, ((0, "#3a3a52"), (1, "#1e1e30"))), ink, 3), rect(0, 740, W, 24, "#4a4a66", ink, 3)]

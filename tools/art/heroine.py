@@ -714,11 +714,6 @@ LS = 2.0                      # scale of the head on the live screen
 LTX, LTY = 300 - CX * LS, 330 - 160 * LS
 
 
-def _live(items):
-    s = Svg(LW, LH)
-    return s, move(items, LTX, LTY, LS)
-
-
 def live_parts():
     """name -> svg text for each separately moving part, all on one 600 x 700 canvas."""
     parts = {}

@@ -36,7 +36,6 @@ constexpr double kPhase = 4294967296.0;  // oscillator phases are 32-bit fractio
 constexpr float kToUnit = 1.0f / 4294967296.0f;
 constexpr int kBlock = 32;              // samples between updates of pitch, filter and envelope slope
 constexpr int64_t kChunk = 1024;        // samples mixed at a time
-constexpr double kWarmUp = 0.25;        // seconds a segment starts early, for its filters
 constexpr double kRing = 0.2;           // seconds a static filter keeps running after its last note
 constexpr double kMinAttack = 0.002;    // seconds: no note starts or stops with a click
 constexpr double kMinRelease = 0.005;
@@ -63,8 +62,9 @@ inline float sineAt(const float* tab, uint32_t ph) {
   return tab[i] + f * (tab[i + 1] - tab[i]);
 }
 
-inline float sineUnit(const float* tab, float p) {  // p in cycles, any sign
-  p -= std::floor(p);
+inline float sineUnit(const float* tab, float p) {  // p in cycles, above -64
+  p += 64.0f;
+  p -= float(int(p));
   const float x = p * float(SineTable::N);
   const int i = std::min(int(x), SineTable::N - 1);
   const float f = x - float(i);
@@ -188,6 +188,9 @@ class VoiceState {
     dc_ = float(2.0 * in.duty - 1.0);
     eNext_ = env_.at(0) * v.amp;
     hz_ = pitchAt(0);
+    // A percussive note (no sustain) is silent, below -80 dB, long before its written end.
+    if (in.sustain <= 0 && in.decay > 0)
+      n_ = std::min(n_, int64_t(env_.attack + 9.3 * env_.tau) + kBlock);
   }
 
   bool done() const { return pos_ >= n_; }
@@ -321,7 +324,7 @@ class VoiceState {
           }
           x = noise;
         } else {
-          if (W == Wave::Sine && fm) {
+          if (W == Wave::Sine && fm && index > 1e-3f) {
             x = sineUnit(tab, float(ph1) * kToUnit + index * sineAt(tab, mph));
             ph1 += inc;
             mph += minc;
@@ -397,10 +400,32 @@ void quarter(float* __restrict dst, const float* __restrict src) {
     dst[i] = 0.25f * (src[4 * i] + src[4 * i + 1] + src[4 * i + 2] + src[4 * i + 3]);
 }
 
-// Renders the timeline [segStart, segEnd) (whole chunks) into the plan's buses.
-void renderSegment(const Plan& p, int64_t segStart, int64_t segEnd) {
-  const int64_t warm = std::min(segStart, (int64_t(kWarmUp * p.sr) / kChunk + 1) * kChunk);
-  const int64_t from = segStart - warm;
+// What a segment's voices sound past its end: added into the buses by the merger, in timeline order.
+struct Spill {
+  int64_t start = 0, length = 0;  // full-rate samples; start and length are whole chunks
+  std::unique_ptr<float[]> l, r, e, v;
+};
+
+// Renders the voices that start in [segStart, segEnd) (whole chunks): the samples up to segEnd into the
+// plan's buses, which this call owns there, and the rest into `spill`. An instrument's static filter is
+// linear, so each segment may run its own copy over its own voices.
+void renderSegment(const Plan& p, int64_t segStart, int64_t segEnd, Spill& spill) {
+  const auto byStart = [](const Voice& v, int64_t t) { return v.start < t; };
+  const size_t first = size_t(std::lower_bound(p.voices.begin(), p.voices.end(), segStart, byStart) - p.voices.begin());
+  const size_t last = size_t(std::lower_bound(p.voices.begin(), p.voices.end(), segEnd, byStart) - p.voices.begin());
+  const int64_t ring = int64_t(kRing * p.sr);
+  int64_t lastEnd = segStart;
+  for (size_t k = first; k < last; ++k) lastEnd = std::max(lastEnd, p.voices[k].end() + ring);
+  const int64_t limit = std::min(p.total, std::max(segEnd, (lastEnd + kChunk - 1) / kChunk * kChunk));
+  spill.start = segEnd;
+  spill.length = limit - segEnd;
+  if (spill.length > 0) {
+    spill.l.reset(new float[size_t(spill.length)]);
+    spill.r.reset(new float[size_t(spill.length)]);
+    if (p.E) spill.e.reset(new float[size_t(spill.length / 2)]);
+    if (p.V) spill.v.reset(new float[size_t(spill.length / 4)]);
+  }
+
   const size_t nin = p.channels.size();
   struct Filters {
     Lowpass lp;
@@ -413,23 +438,19 @@ void renderSegment(const Plan& p, int64_t segStart, int64_t segEnd) {
     if (p.channels[k].lowpass) filters[k].lp.set(p.channels[k].cutoff, p.channels[k].resonance, p.sr);
   std::vector<float> bufs(nin * size_t(kChunk));
   std::vector<float> mix(4 * size_t(kChunk));
-  std::vector<float> scratch(size_t(kChunk), 0.f);
   float* cl = mix.data();
   float* cr = cl + kChunk;
   float* ce = cr + kChunk;
   float* cv = ce + kChunk;
   std::vector<VoiceState> active;
   active.reserve(64);
-  const int64_t ring = int64_t(kRing * p.sr);
-  size_t next = 0;
-  for (int64_t c = from; c < segEnd; c += kChunk) {
+  size_t next = first;
+  for (int64_t c = segStart; c < limit; c += kChunk) {
     const int64_t cend = c + kChunk;
     constexpr int64_t len = kChunk;
-    while (next < p.voices.size() && p.voices[size_t(next)].start < cend) {
+    while (next < last && p.voices[next].start < cend) {
       const Voice& v = p.voices[next++];
-      if (v.end() <= c) continue;
       active.emplace_back(v, (*p.instruments)[size_t(v.instrument)], p.sr, p.tempo);
-      if (v.start < c) active.back().skip(c - v.start, scratch.data());  // catch up with the timeline
     }
     for (auto& f : filters) f.live = false;
     for (size_t a = 0; a < active.size();) {
@@ -440,9 +461,7 @@ void renderSegment(const Plan& p, int64_t segStart, int64_t segEnd) {
         filters[k].live = true;
         filters[k].ringUntil = cend + ring;
       }
-      // A voice may start inside the chunk.
-      const int64_t vs = st.startSample();
-      const int64_t off = std::max<int64_t>(0, vs - c);
+      const int64_t off = std::max<int64_t>(0, st.startSample() - c);  // a voice may start inside the chunk
       st.run(bufs.data() + k * kChunk + off, len - off);
       if (st.done()) {
         active[a] = std::move(active.back());
@@ -451,8 +470,7 @@ void renderSegment(const Plan& p, int64_t segStart, int64_t segEnd) {
         ++a;
       }
     }
-    const bool owned = c >= segStart;
-    if (owned) std::fill(mix.begin(), mix.end(), 0.f);
+    std::fill(mix.begin(), mix.end(), 0.f);
     for (size_t k = 0; k < nin; ++k) {
       Filters& f = filters[k];
       if (!f.live) {
@@ -468,18 +486,35 @@ void renderSegment(const Plan& p, int64_t segStart, int64_t segEnd) {
           f.hpLow += ch.hpA * (x[i] - f.hpLow);
           x[i] -= f.hpLow;
         }
-      if (!owned) continue;
       mixInto(cl, x, ch.gainL);
       mixInto(cr, x, ch.gainR);
       if (ch.echo > 0) mixInto(ce, x, ch.echo);
       if (ch.reverb > 0) mixInto(cv, x, ch.reverb);
     }
-    if (!owned) continue;
-    std::memcpy(p.L + c, cl, size_t(len) * sizeof(float));
-    std::memcpy(p.R + c, cr, size_t(len) * sizeof(float));
-    if (p.E) halve(p.E + c / 2, ce);
-    if (p.V) quarter(p.V + c / 4, cv);
+    const bool owned = c < segEnd;
+    const int64_t at = owned ? c : c - segEnd;
+    float* l = owned ? p.L : spill.l.get();
+    float* r = owned ? p.R : spill.r.get();
+    float* e = owned ? p.E : spill.e.get();
+    float* v = owned ? p.V : spill.v.get();
+    std::memcpy(l + at, cl, size_t(len) * sizeof(float));
+    std::memcpy(r + at, cr, size_t(len) * sizeof(float));
+    if (e) halve(e + at / 2, ce);
+    if (v) quarter(v + at / 4, cv);
   }
+}
+
+// Adds the part of a spill that falls in [a, b) into the buses.
+void addSpill(const Plan& p, const Spill& s, int64_t a, int64_t b) {
+  const int64_t from = std::max(a, s.start), to = std::min(b, s.start + s.length);
+  for (int64_t i = from; i < to; ++i) {
+    p.L[i] += s.l[size_t(i - s.start)];
+    p.R[i] += s.r[size_t(i - s.start)];
+  }
+  if (p.E)
+    for (int64_t i = from / 2; i < to / 2; ++i) p.E[i] += s.e[size_t(i - s.start / 2)];
+  if (p.V)
+    for (int64_t i = from / 4; i < to / 4; ++i) p.V[i] += s.v[size_t(i - s.start / 4)];
 }
 
 // A ping-pong echo at half rate: the first repeat on the left, the next on the right, each darker.
@@ -698,16 +733,18 @@ Pcm render(const Song& song, int sr, int threadCount) {
   plan.E = E.get();
   plan.V = V.get();
 
-  // The voices, in segments of the timeline on several threads. The effects follow the segments on a
-  // thread of their own as they are done; the output is allocated meanwhile.
+  // The voices, in segments of the timeline on several threads. A merger follows the segments as they
+  // are done, in order: it adds what earlier segments spilled into each one, then runs the effects over
+  // it. The output is allocated meanwhile.
   const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   const unsigned threads = threadCount > 0 ? unsigned(threadCount) : work < 3.0 * sr ? 1u : cores;
   const int64_t chunks = plan.total / kChunk;
-  const int64_t segments = std::min<int64_t>(chunks, threads == 1 ? 1 : 3 * threads);
+  const int64_t segments = std::min<int64_t>(chunks, threads == 1 ? 1 : 2 * threads);
   auto bound = [&](int64_t s) { return chunks * s / segments * kChunk; };
+  std::vector<Spill> spills(static_cast<size_t>(segments));
   std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[size_t(segments)]);
   for (int64_t s = 0; s < segments; ++s) done[size_t(s)].store(0);
-  auto effects = [&] {
+  auto merge = [&] {
     NoDenormals flushToo;
     std::optional<Echo> echo;
     std::optional<Reverb> room;
@@ -715,30 +752,29 @@ Pcm render(const Song& song, int sr, int threadCount) {
     if (plan.anyReverb) room.emplace(song.reverbSize, sr / 4.0);
     for (int64_t s = 0; s < segments; ++s) {
       done[size_t(s)].wait(0);
-      const size_t a = size_t(bound(s)), b = size_t(bound(s + 1));
-      if (echo) echo->process(E.get(), a / 2, b / 2, echoL.get(), echoR.get());
-      if (room) room->process(V.get(), a / 4, b / 4, roomL.get(), roomR.get());
+      const int64_t a = bound(s), b = bound(s + 1);
+      for (int64_t q = 0; q < s; ++q) addSpill(plan, spills[size_t(q)], a, b);
+      if (echo) echo->process(E.get(), size_t(a / 2), size_t(b / 2), echoL.get(), echoR.get());
+      if (room) room->process(V.get(), size_t(a / 4), size_t(b / 4), roomL.get(), roomR.get());
     }
   };
   auto renderAll = [&] {
     parallelFor(size_t(segments), threads, [&](size_t s) {
-      renderSegment(plan, bound(int64_t(s)), bound(int64_t(s) + 1));
+      renderSegment(plan, bound(int64_t(s)), bound(int64_t(s) + 1), spills[s]);
       done[s].store(1);
       done[s].notify_all();
     });
   };
-  const bool anyFx = plan.anyEcho || plan.anyReverb;
   if (threads > 1) {
-    std::thread fx, alloc([&] { pcm.samples.resize(size_t(frames) * 2); });
-    if (anyFx) fx = std::thread(effects);
+    std::thread merger(merge), alloc([&] { pcm.samples.resize(size_t(frames) * 2); });
     renderAll();
     SYNTH_T("voices");
-    if (fx.joinable()) fx.join();
+    merger.join();
     alloc.join();
   } else {
     renderAll();
     SYNTH_T("voices");
-    if (anyFx) effects();
+    merge();
     pcm.samples.resize(size_t(frames) * 2);
   }
   SYNTH_T("effects");

@@ -1,0 +1,187 @@
+#include "SCRIPTS/TitleMenu.h"
+
+#include "SCRIPTS/PrefKeys.h"
+#include "SCRIPTS/VolumeStep.h"
+
+void TitleMenu::describe(plat::ClassBuilder<TitleMenu>& c) {
+  c.field("clickSound", &TitleMenu::clickSound)
+      .field("Languages", &TitleMenu::Languages)
+      .field("transfer2", &TitleMenu::transfer2)
+      .field("menu2", &TitleMenu::menu2)
+      .field("rewind2", &TitleMenu::rewind2)
+      .field("whichPlatform", &TitleMenu::whichPlatform)
+      .field("onClick", &TitleMenu::onClick)
+      .field("inCheck", &TitleMenu::inCheck)
+      .field("insObj", &TitleMenu::insObj)
+      .field("cow", &TitleMenu::cow)
+      .field("ray", &TitleMenu::ray)
+      .field("countdown", &TitleMenu::countdown);
+  c.message("sendPlatform", &TitleMenu::sendPlatform);
+}
+
+void TitleMenu::start() {
+  plat::Engine& e = engine();
+  auto& prefs = e.prefs();
+  ClassWide& cw = classWide(e);
+
+  // A new installation starts at full volume.
+  if (prefkeys::VolumeCheck.read(prefs) == 0) {
+    prefkeys::VolumeCheck.write(prefs, 1);
+    prefkeys::Volume.write(prefs, 1.0f);
+    e.setListenerVolume(1.0f);
+  }
+  // The language is asked for once; the flag is set now, so quitting without a pick keeps English.
+  if (prefkeys::FirstTime.read(prefs) == 0) {
+    playClick();
+    insObj = e.instantiate(Languages, {});
+    prefkeys::FirstTime.write(prefs, 1);
+  }
+  prefkeys::WhichOne.write(prefs, 1);
+  cw.menu = menu2;
+  cw.transfer = transfer2;
+  e.setListenerVolume(prefkeys::Volume.read(prefs));
+  cw.rewind = rewind2;
+  // The sign-in request goes out once per installation; nothing in the game answers it.
+  if (prefkeys::FirstAttempt.read(prefs) == 0 && !cw.firstAttempt2) {
+    prefkeys::FirstAttempt.write(prefs, 1);
+    cw.firstAttempt2 = true;
+    e.sendMessage(&object(), "connectMe");
+  }
+}
+
+bool TitleMenu::tapped(const char* button) const {
+  plat::Object* hit = classWide(engine()).hit2d.get();
+  return hit && hit->name() == onClick && hit->name() == button;
+}
+
+void TitleMenu::playClick() {
+  if (object().audio) object().audio->playOneShot(clickSound.name);
+}
+
+void TitleMenu::update() {
+  plat::Engine& e = engine();
+  ClassWide& cw = classWide(e);
+  ray = e.pointerWorld();
+  plat::Object* hit = e.pick(ray);
+  cw.hit2d = hit;
+  const plat::FrameInput& in = e.input();
+
+  if (in.down) {
+    inCheck = 1;
+    if (hit) onClick = hit->name();
+  }
+  if (in.back) e.quit();
+  if (!in.up || !hit) return;
+
+  // Each button is a test of its own, in this order, not an else-chain.
+  auto& prefs = e.prefs();
+  if (tapped("Start")) {
+    startRoutine(Starter());
+    playClick();
+  }
+  if (tapped("Language")) {
+    playClick();
+    insObj = e.instantiate(Languages, {});
+  }
+  if (tapped("English")) {
+    playClick();
+    prefkeys::Language.write(prefs, 0);
+    startRoutine(back());
+  }
+  if (tapped("French")) {
+    playClick();
+    prefkeys::Language.write(prefs, 1);
+    startRoutine(back());
+  }
+  if (tapped("Spanish")) {
+    playClick();
+    prefkeys::Language.write(prefs, 2);
+    startRoutine(back());
+  }
+  if (tapped("Achievements")) {
+    playClick();
+    e.sendMessage(whichPlatform.get(), "Achievements");
+  }
+  if (tapped("audio")) {
+    playClick();
+    volumestep::advance(e);
+  }
+  if (tapped("Credits")) {
+    startRoutine(Credits());
+    playClick();
+  }
+  if (tapped("Closet")) {
+    startRoutine(Closet());
+    playClick();
+  }
+  if (tapped("Marisot")) {
+    startRoutine(LiveMarisot());
+    playClick();
+  }
+  if (tapped("Endings")) {
+    startRoutine(Endings());
+    playClick();
+  }
+  if (tapped("Rate")) {
+    startRoutine(rate());
+    playClick();
+  }
+  if (tapped("More Games")) {
+    startRoutine(games());
+    playClick();
+  }
+  if (tapped("Back")) {
+    startRoutine(back());
+    playClick();
+  }
+  if (tapped("Feedback Do Not Rate")) {
+    cow = cw.hit2d ? cw.hit2d->parent() : nullptr;
+    startRoutine(destroyMe());
+    playClick();
+  }
+}
+
+plat::Routine TitleMenu::sceneTransition(std::string scene) {
+  engine().instantiate(classWide(engine()).transfer, {});
+  co_await plat::wait(0.5);
+  engine().loadScene(scene);
+}
+
+plat::Routine TitleMenu::Starter() { return sceneTransition("test Scene"); }
+plat::Routine TitleMenu::back() { return sceneTransition("Title"); }
+plat::Routine TitleMenu::Credits() { return sceneTransition("Credits"); }
+plat::Routine TitleMenu::Closet() { return sceneTransition("Outfits"); }
+plat::Routine TitleMenu::LiveMarisot() { return sceneTransition("test"); }
+plat::Routine TitleMenu::Endings() { return sceneTransition("Endings"); }
+
+plat::Routine TitleMenu::rate() {
+  co_await plat::wait(0.5);
+  ClassWide& cw = classWide(engine());
+  if (cw.whichPlatform2 == 0)
+    engine().openLink("GameStorePageAndroid");
+  else if (cw.whichPlatform2 == 1)
+    engine().openLink("GameStorePageApple");
+}
+
+plat::Routine TitleMenu::games() {
+  co_await plat::wait(0.5);
+  ClassWide& cw = classWide(engine());
+  if (cw.whichPlatform2 == 0)
+    engine().openLink("BrandPageAndroid");
+  else if (cw.whichPlatform2 == 1)
+    engine().openLink("MakerPageApple");
+}
+
+plat::Routine TitleMenu::destroyMe() {
+  // Out of view at once; removed, with the button inside it, a moment later.
+  if (plat::Object* prompt = cow.get()) {
+    plat::Vec3 p = prompt->position();
+    prompt->setPosition({p.x, p.y - 1000, p.z});
+  }
+  co_await plat::wait(0.5);
+  engine().destroy(cow.get());
+}
+
+void TitleMenu::sendPlatform(int c) { classWide(engine()).whichPlatform2 = c; }
+
+MARISOT_BEHAVIOUR(TitleMenu)

@@ -1,0 +1,189 @@
+// Playing the first arc from a new installation to each of its endings, the way a player does:
+// the title, "Start", the prologue's first choice, the route choices, the ending card and back.
+#include <gtest/gtest.h>
+
+#include "SCRIPTS/ScenePlayer.h"
+#include "SCRIPTS/insaneending.h"
+#include "game_harness.h"
+
+namespace {
+
+struct Player : GameHarness {
+  ScenePlayer* player() const {
+    auto* o = engine->find("Text");
+    return o ? o->behaviour<ScenePlayer>() : nullptr;
+  }
+
+  // Plays the running story scene until it loads another, taking `choice` at its panel.
+  void playScene(int choice) {
+    const std::string here = engine->sceneName();
+    for (int guard = 0; guard < 4000 && engine->sceneName() == here; ++guard) {
+      ScenePlayer* p = player();
+      if (exists("marisot intro bg") || !p) {
+        frames(1);  // the intro card hands back by itself; an exit is under way
+      } else if (p->choiceWait && p->ready && p->whichChoice == 0 && p->insObj.alive()) {
+        play("tap Choice " + std::to_string(choice));
+      } else {
+        play("tap Scene");
+      }
+    }
+    ASSERT_NE(engine->sceneName(), here) << "stuck in " << here;
+  }
+
+  std::vector<std::string> scenesVisited() const {
+    std::vector<std::string> names;
+    for (auto& l : traced("scene")) {
+      auto at = l.find("\"name\":\"") + 8;
+      names.push_back(l.substr(at, l.find('"', at) - at));
+    }
+    return names;
+  }
+};
+
+}  // namespace
+
+TEST(FirstArc, EveryEndingFromANewInstallation) {
+  struct Case {
+    int route, ending;  // the murder route's choice, then the route scene's choice
+    const char* routeScene;
+    const char* endingScene;
+    int routeKey, endingKey, number;
+  } cases[] = {
+      {1, 1, "Scene - Dungeon Route", "Scene - Duo Ending", 9, 7, 5},
+      {1, 2, "Scene - Dungeon Route", "Scene - Insanity Ending", 9, 8, 6},
+      {2, 1, "Scene - Cafe Route", "Scene - Slave Ending", 10, 5, 7},
+      {2, 2, "Scene - Cafe Route", "Scene - Loser Ending", 10, 6, 8},
+  };
+  const char* languages[] = {"English", "Spanish"};
+  for (int lang = 0; lang < 2; ++lang) {
+    for (auto& c : cases) {
+      SCOPED_TRACE(std::string(languages[lang]) + " " + c.endingScene);
+      Player g;
+      g.play("frames 1");
+      ASSERT_TRUE(g.exists("Languages(Clone)"));  // a first start asks for the language
+      g.play(std::string("tap ") + languages[lang] + "\nwait 1\ntap Start\nwait 1");
+      ASSERT_EQ(g.engine->sceneName(), "test Scene");
+      g.playScene(1);
+      ASSERT_EQ(g.engine->sceneName(), "Scene - Murder Route");
+      g.playScene(c.route);
+      ASSERT_EQ(g.engine->sceneName(), c.routeScene);
+      g.playScene(c.ending);
+      ASSERT_EQ(g.engine->sceneName(), c.endingScene);
+      g.playScene(0);
+      ASSERT_EQ(g.engine->sceneName(), "Title");
+      g.play("wait 2");  // the overlay fades out over the title and records the ending
+
+      std::vector<std::string> expected = {"Title", "Title", "test Scene", "Scene - Murder Route", c.routeScene,
+                                           c.endingScene, "Title"};
+      EXPECT_EQ(g.scenesVisited(), expected);
+      EXPECT_EQ(g.pref("Language"), lang == 0 ? 0 : 2);
+      EXPECT_EQ(g.pref("Choice 1"), 1);
+      EXPECT_EQ(g.pref("Choice " + std::to_string(c.routeKey)), 1);
+      EXPECT_EQ(g.pref("Choice " + std::to_string(c.endingKey)), 1);
+      EXPECT_EQ(g.pref("UnlockNext"), c.number);
+      EXPECT_EQ(g.pref("Playthroughs"), 1);
+      EXPECT_EQ(g.pref("Ending" + std::to_string(c.number)), 1);
+      EXPECT_EQ(g.pref("Ending0"), 1);  // recorded at every change before the ending
+      for (int k = 1; k <= 16; ++k)
+        if (k != c.number) EXPECT_EQ(g.pref("Ending" + std::to_string(k)), 0) << k;
+    }
+  }
+}
+
+TEST(FirstArc, RewindThroughABranchReRunsItsMovesAndFaces) {
+  Player g;
+  g.prefs.setInt("introDone", 1);
+  g.play("load Scene - Murder Route\nframes 1");
+  for (int k = 0; k < 400 && !g.player()->choiceWait; ++k) g.play("tap Scene");
+  g.frames(60);
+  g.play("tap Choice 1");
+  ASSERT_EQ(g.player()->scene1Progress, 10);  // branch 1 has no step 0
+  EXPECT_EQ(g.pref("Choice 9"), 1);
+  for (int k = 0; k < 400 && !(g.player()->scene1Progress == 150 && g.player()->ready); ++k) g.play("tap Scene");
+  ASSERT_EQ(g.player()->scene1Progress, 150);
+  for (int k = 0; k < 400 && g.player()->scene1Progress != 10; ++k) g.play("tap Scene\ntap Rewind(Clone)");
+  ASSERT_EQ(g.player()->scene1Progress, 10);
+  g.frames(300);
+  plat::Object* her = g.obj("Spot 1");
+  // The last move re-run on the way back was step 100's, off to the right; the last face step 40's.
+  EXPECT_NEAR(her->position().x, g.obj("Mark Right Off")->position().x, 1e-3);
+  EXPECT_EQ(her->sprite->picture, "marisotShocked");
+  // One more rewind at step 10 backs out of the branch at once; the prompt returns 0.25 s later.
+  g.play("tap Rewind(Clone)");
+  EXPECT_EQ(g.player()->whichChoice, 0);
+  g.play("wait 0.3");
+  EXPECT_EQ(g.player()->scene1Progress, 310);
+  EXPECT_TRUE(g.exists("murder choices(Clone)"));
+  EXPECT_EQ(her->sprite->picture, "marisotShocked");
+}
+
+TEST(FirstArc, PromptsAndSpecialPlates) {
+  struct Case {
+    const char* scene;
+    int promptStep;
+    const char* plate;
+  } cases[] = {{"Scene - Murder Route", 310, "You (thinking)"},
+               {"Scene - Dungeon Route", 130, "You"},
+               {"Scene - Cafe Route", 200, "You (thinking)"}};
+  for (auto& c : cases) {
+    Player g;
+    g.play(std::string("load ") + c.scene + "\nframes 1");
+    for (int k = 0; k < 400 && !g.player()->choiceWait; ++k) g.play("tap Scene");
+    EXPECT_EQ(g.player()->scene1Progress, c.promptStep) << c.scene;
+    EXPECT_EQ(g.text("Names"), c.plate) << c.scene;
+  }
+}
+
+TEST(FirstArc, ThePsychiatristsPlateInEveryLanguage) {
+  const char* plates[] = {"Psychiatrist", "Psychiatre", "Psiquiatra"};
+  for (int lang = 0; lang < 3; ++lang) {
+    Player g;
+    g.prefs.setInt("Language", lang);
+    g.play("load Scene - Insanity Ending\nframes 1");
+    EXPECT_EQ(g.text("Names"), plates[lang]);
+    EXPECT_EQ(g.obj("Names")->text->fontSize, 65);
+    auto* scene = g.obj("Text")->behaviour<insaneending>();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(g.obj("Text")->text->color, scene->nn);
+    EXPECT_EQ(g.obj("Names")->text->color, scene->nn);
+  }
+}
+
+TEST(FirstArc, TheCafeBranchPutsHerOutOfViewAndThePoliceSpeakSpanish) {
+  Player g;
+  g.prefs.setInt("Language", 2);
+  g.play("load Scene - Cafe Route\nframes 1");
+  for (int k = 0; k < 400 && !g.player()->choiceWait; ++k) g.play("tap Scene");
+  g.frames(120);
+  g.play("tap Choice 1");
+  for (int k = 0; k < 100 && g.player()->scene1Progress != 30; ++k) g.play("tap Scene");
+  plat::Object* her = g.obj("Spot 1");
+  EXPECT_EQ(her->position(), (plat::Vec3{100, 100, 100}));  // at once, no slide
+  g.play("tap Scene\ntap Rewind(Clone)");
+  EXPECT_EQ(g.player()->scene1Progress, 20);
+  g.frames(60);
+  EXPECT_EQ(her->position(), (plat::Vec3{100, 100, 100}));
+
+  Player h;
+  h.prefs.setInt("Language", 2);
+  h.play("load Scene - Cafe Route\nframes 1");
+  for (int k = 0; k < 400 && !h.player()->choiceWait; ++k) h.play("tap Scene");
+  h.frames(120);
+  h.play("tap Choice 2");
+  for (int k = 0; k < 200 && h.player()->scene1Progress != 80; ++k) h.play("tap Scene");
+  EXPECT_EQ(h.text("Names"), "Policia");
+  EXPECT_EQ(h.obj("Text")->text->color, h.player()->c);
+}
+
+TEST(FirstArc, ARewindFromACardAndANewAdvanceCountAnotherPlay) {
+  Player g;
+  g.play("load Scene - Slave Ending\nframes 1");
+  for (int k = 0; k < 400 && g.player()->scene1Progress != 120; ++k) g.play("tap Scene");
+  EXPECT_EQ(g.pref("UnlockNext"), 7);
+  EXPECT_EQ(g.pref("Playthroughs"), 1);
+  g.play("tap Scene\ntap Rewind(Clone)");
+  EXPECT_EQ(g.player()->scene1Progress, 110);
+  g.play("tap Scene\ntap Scene");
+  EXPECT_EQ(g.player()->scene1Progress, 120);
+  EXPECT_EQ(g.pref("Playthroughs"), 2);
+}

@@ -1,0 +1,73 @@
+// Broken content is reported as "file:line: message", at the line that is wrong.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform_probe.h"
+
+namespace {
+
+struct Broken {
+  const char* scene;  // a scene of the broken fixture folder, or a template when it starts with "template "
+  int line;
+  const char* message;  // a part of the message
+};
+
+std::string problemOf(plat::Engine& engine, const std::string& what) {
+  try {
+    if (what.rfind("template ", 0) == 0)
+      engine.instantiate(plat::TemplateRef{what.substr(9)}, {});
+    else
+      engine.loadImmediately(what);
+  } catch (const plat::ContentError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+}  // namespace
+
+class PlatformContentError : public testing::TestWithParam<Broken> {};
+
+TEST_P(PlatformContentError, NamesTheFileAndLine) {
+  const Broken& b = GetParam();
+  probe::Rig rig(nullptr, probe::fixtures() / "broken");
+  std::string file = b.scene;
+  std::string folder = "scenes";
+  if (file.rfind("template ", 0) == 0) {
+    file = file.substr(9);
+    folder = "templates";
+  }
+  std::string where = (probe::fixtures() / "broken" / folder / (file + ".yaml")).string() + ":" +
+                      std::to_string(b.line) + ": ";
+  std::string got = problemOf(rig.engine, b.scene);
+  EXPECT_EQ(got.substr(0, where.size()), where) << got;
+  EXPECT_NE(got.find(b.message), std::string::npos) << got;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, PlatformContentError,
+    testing::Values(Broken{"Unknown Field", 7, "class Probe has no field 'colour'"},
+                    Broken{"Missing Object", 10, "no object 'Nobody' for field 'victim'"},
+                    Broken{"Bad Line", 5, ""},  // an indentation that YAML cannot read
+                    Broken{"Unknown Key", 4, "unknown key 'colider'"},
+                    Broken{"Bad Number", 9, "'soon' is not a whole number"},
+                    Broken{"template Bad Template", 4, "unknown behaviour class 'ProbeNoSuchClass'"}));
+
+// The whole check reports every broken file once, each as file:line: message.
+TEST(PlatformContentError, CheckListsEveryProblem) {
+  plat::Content content(probe::fixtures() / "broken");
+  auto problems = content.check();
+  EXPECT_EQ(problems.size(), 6u);
+  for (auto& p : problems) {
+    auto yaml = p.find(".yaml:");
+    ASSERT_NE(yaml, std::string::npos) << p;
+    EXPECT_GT(std::atoi(p.c_str() + yaml + 6), 0) << p;
+  }
+}
+
+TEST(PlatformContentError, GoodFixturesHaveNone) {
+  plat::Content content(probe::fixtures());
+  EXPECT_EQ(content.check(), std::vector<std::string>{});
+}

@@ -1,0 +1,551 @@
+// The scene platform's core, driven in-process over small fixture scenes: the order of a frame,
+// routines, invocations, messages, object lifetimes, scene loads, the pick, audio sources and transforms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform_probe.h"
+
+using probe::framesOf;
+using probe::Probe;
+using probe::Rig;
+using probe::stamped;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+constexpr float kNear = 1e-5f;
+
+void expectNear(plat::Vec3 got, plat::Vec3 want) {
+  EXPECT_NEAR(got.x, want.x, kNear);
+  EXPECT_NEAR(got.y, want.y, kNear);
+  EXPECT_NEAR(got.z, want.z, kNear);
+}
+
+// Logs the frame on every resume.
+plat::Routine beat(const plat::Engine* e, std::vector<long>* frames, double seconds) {
+  for (;;) {
+    frames->push_back(e->frameNumber());
+    co_await plat::wait(seconds);
+  }
+}
+
+// Logs its own end, so a test can see that a dropped routine's frame was freed.
+struct Guard {
+  const plat::Engine* e;
+  std::string name;
+  ~Guard() { probe::say(*e, name + " freed"); }
+};
+
+plat::Routine quick(const plat::Engine* e) {
+  probe::say(*e, "quick");
+  co_return;
+}
+
+plat::Routine inner(const plat::Engine* e) {
+  Guard g{e, "inner"};
+  probe::say(*e, "inner begins");
+  co_await plat::wait(0.5);
+  probe::say(*e, "inner ends");
+}
+
+plat::Routine outer(const plat::Engine* e) {
+  Guard g{e, "outer"};
+  probe::say(*e, "outer begins");
+  co_await quick(e);
+  co_await inner(e);
+  probe::say(*e, "outer resumes");
+  co_await plat::wait(0.002);
+  probe::say(*e, "outer ends");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the frame
+
+// One frame in order: input, starts, per-frame calls, routines, delayed invocations, removals, the
+// scene load. Awake runs at the load, before any start of the scene.
+TEST(PlatformFrame, RunsItsStepsInOrder) {
+  Rig rig("Order");
+  plat::FrameInput pressed;
+  pressed.down = pressed.held = true;
+  rig.frames(1, pressed);
+  rig.frames(3);
+  EXPECT_EQ(stamped(), (Strings{"0 v awake", "0 a awake",                    //
+                                "1 v start down=1", "1 a start down=1",      // sees the frame's input
+                                "1 v update", "1 a update",                  // routines wait for frame 2
+                                "2 v update", "2 a update",                  //
+                                "2 v routine", "2 a routine",                //
+                                "2 a ping",                                  // invoked by a's update
+                                "2 v gone",                                  // the removal a asked for
+                                "2 a gone", "2 b awake",                     // the load, last
+                                "3 b start down=0", "3 b update",            //
+                                "4 b update", "4 b routine"}));
+  EXPECT_EQ(rig.engine.sceneName(), "Order Next");
+  EXPECT_EQ(rig.traced("scene").back(), R"({"frame":2,"t":0.033333,"ev":"scene","name":"Order Next"})");
+}
+
+TEST(PlatformFrame, PlacedCopyIsCreatedWhenPlacedAndStartsNextFrame) {
+  Rig rig("Empty");
+  rig.frames(1);
+  plat::Object* copy = rig.engine.instantiate(plat::TemplateRef{"Probe Copy"}, {1, 2, 0});
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(stamped(), (Strings{"1 copy awake"}));
+  rig.frames(1);
+  EXPECT_EQ(stamped(), (Strings{"1 copy awake", "2 copy start down=0", "2 copy update"}));
+}
+
+// ---------------------------------------------------------------- routines
+
+struct Rhythm {
+  double wait;
+  int fps;
+  long step;  // frames between resumes
+};
+
+class PlatformRoutineRhythm : public testing::TestWithParam<Rhythm> {};
+
+TEST_P(PlatformRoutineRhythm, ResumesInTheFirstFrameThatReachesTheWaitsEnd) {
+  const Rhythm& r = GetParam();
+  Rig rig("Stage");
+  rig.dt = 1.0 / r.fps;
+  rig.frames(3);
+  std::vector<long> resumed;
+  rig.probe("Host").startRoutine(beat(&rig.engine, &resumed, r.wait));
+  EXPECT_EQ(resumed, std::vector<long>{3}) << "a started routine runs at once up to its first wait";
+  rig.frames(61);
+  std::vector<long> want;
+  for (long f = 3; f <= 64; f += r.step) want.push_back(f);
+  EXPECT_EQ(resumed, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, PlatformRoutineRhythm,
+                         testing::Values(Rhythm{0.002, 60, 1},  // shorter than a frame: the next frame
+                                         Rhythm{0.5, 60, 30},   // 30 summed steps of 1/60 s
+                                         Rhythm{0.05, 60, 3},   //
+                                         Rhythm{0.5, 30, 15},   //
+                                         Rhythm{0, 60, 1},      // never twice in one frame
+                                         Rhythm{0.001, 10, 1}));
+
+TEST(PlatformRoutine, AwaitsAnotherRoutineInline) {
+  Rig rig("Stage");
+  rig.frames(1);
+  rig.probe("Host").startRoutine(outer(&rig.engine));
+  EXPECT_EQ(rig.engine.routineCount(), 1u);
+  rig.frames(40);
+  EXPECT_EQ(stamped(), (Strings{"1 outer begins", "1 quick", "1 inner begins",  //
+                                "31 inner ends", "31 inner freed", "31 outer resumes",
+                                "32 outer ends", "32 outer freed"}));
+  EXPECT_EQ(rig.engine.routineCount(), 0u);
+}
+
+// A routine waiting (inside an awaited routine, too) ends with its behaviour: never resumed again, its
+// frames freed. The sanitizer build runs this too.
+class PlatformRoutineEnd : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlatformRoutineEnd, EndsWithItsBehaviour) {
+  std::string how = GetParam();
+  Rig rig("Stage");
+  rig.frames(1);
+  Probe& host = rig.probe("Host");
+  host.startRoutine(outer(&rig.engine));
+  std::size_t running = rig.engine.routineCount();
+  rig.frames(5);
+  if (how == "destroy") rig.engine.destroy(&rig.obj("Host"));
+  if (how == "destroy later") rig.engine.destroy(&rig.obj("Host"), 0.05);
+  if (how == "remove behaviour") rig.engine.removeBehaviour(&host);
+  if (how == "load") rig.engine.loadScene("Empty");
+  rig.frames(60);
+  EXPECT_TRUE(framesOf("inner ends").empty());
+  EXPECT_TRUE(framesOf("outer resumes").empty());
+  EXPECT_EQ(framesOf("inner freed").size(), 1u);
+  EXPECT_EQ(framesOf("outer freed").size(), 1u);
+  EXPECT_EQ(rig.engine.routineCount(), how == "load" ? 0u : running - 1);
+  EXPECT_EQ(framesOf("host gone").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Removals, PlatformRoutineEnd,
+                         testing::Values("destroy", "destroy later", "remove behaviour", "load"));
+
+// ---------------------------------------------------------------- invocations
+
+TEST(PlatformInvoke, CallsByNameAfterTheDelay) {
+  Rig rig("Stage");
+  rig.frames(1);
+  Probe& host = rig.probe("Host");
+  host.invoke("ping", 0.5);
+  host.invoke("twice", 0.1);  // an operation that is a routine starts it
+  host.invoke("nothing", 0);
+  rig.frames(40);
+  EXPECT_EQ(stamped("host ping"), (Strings{"31 host ping"}));
+  EXPECT_EQ(stamped("host twice"), (Strings{"7 host twice 1", "8 host twice 2"}));
+  EXPECT_EQ(rig.traced("unanswered"),
+            (Strings{R"({"frame":2,"t":0.033333,"ev":"unanswered","to":"Host","message":"nothing","arg":null})"}));
+}
+
+TEST(PlatformInvoke, CancelDropsEveryPendingInvocationOfThatBehaviourOnly) {
+  Rig rig("Stage");
+  rig.frames(1);
+  Probe& host = rig.probe("Host");
+  host.invoke("ping", 0.2);
+  host.invoke("twice", 0.3);
+  rig.probe("Sibling").invoke("ping", 0.2);
+  rig.frames(2);
+  host.cancelInvoke();
+  rig.frames(30);
+  EXPECT_TRUE(stamped("host ping").empty());
+  EXPECT_TRUE(stamped("host twice").empty());
+  EXPECT_EQ(stamped("s ping"), (Strings{"13 s ping"}));
+}
+
+// An invocation that falls due in the same frame as the one that cancels it does not fire.
+TEST(PlatformInvoke, CancelReachesInvocationsDueInTheSameFrame) {
+  Rig rig("Stage");
+  rig.frames(1);
+  Probe& parent = rig.probe("Parent");
+  parent.peer = &rig.obj("Sibling");
+  parent.invoke("cancelPeer", 0.1);
+  rig.probe("Sibling").invoke("ping", 0.1);
+  rig.frames(10);
+  EXPECT_EQ(stamped("p cancelPeer"), (Strings{"7 p cancelPeer"}));
+  EXPECT_TRUE(stamped("s ping").empty());
+}
+
+// ---------------------------------------------------------------- messages
+
+struct Delivery {
+  bool broadcast;
+  const char* to;
+  const char* message;
+  std::optional<int> arg;
+  Strings heard;       // the log it leaves
+  const char* traced;  // the unanswered trace line's fields, or null when answered
+};
+
+class PlatformMessage : public testing::TestWithParam<Delivery> {};
+
+TEST_P(PlatformMessage, ReachesItsReceiversAtOnce) {
+  const Delivery& d = GetParam();
+  Rig rig("Stage");
+  rig.frames(1);
+  probe::log().clear();
+  plat::Object* to = &rig.obj(d.to);
+  bool answered = d.broadcast ? rig.engine.broadcastMessage(to, d.message, d.arg)
+                              : rig.engine.sendMessage(to, d.message, d.arg);
+  EXPECT_EQ(stamped(), d.heard);
+  EXPECT_EQ(answered, d.traced == nullptr);
+  auto lines = rig.traced("unanswered");
+  if (d.traced) {
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], std::string(R"({"frame":1,"t":0.016667,"ev":"unanswered",)") + d.traced + "}");
+  } else {
+    EXPECT_TRUE(lines.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Deliveries, PlatformMessage,
+    testing::Values(Delivery{false, "Parent", "note", 7, {"1 p note 7"}, nullptr},
+                    Delivery{true, "Parent", "note", 7, {"1 p note 7", "1 c note 7", "1 g note 7"}, nullptr},
+                    Delivery{true, "Child", "note", {}, {"1 c note 0", "1 g note 0"}, nullptr},
+                    Delivery{false, "Parent", "ping", {}, {"1 p ping"}, nullptr},
+                    Delivery{false, "Mute", "note", 7, {}, R"("to":"Mute","message":"note","arg":7)"},
+                    Delivery{true, "Mute", "ping", {}, {}, R"("to":"Mute","message":"ping","arg":null)"},
+                    Delivery{false, "Parent", "nosuch", 3, {}, R"("to":"Parent","message":"nosuch","arg":3)"}));
+
+TEST(PlatformMessage, ToARoutineStartsIt) {
+  Rig rig("Stage");
+  rig.frames(1);
+  rig.engine.sendMessage(&rig.obj("Host"), "countdown", 2);
+  EXPECT_EQ(stamped("host countdown"), (Strings{"1 host countdown 2"}));
+  rig.frames(20);
+  EXPECT_EQ(stamped("host countdown"), (Strings{"1 host countdown 2", "7 host countdown 1", "13 host countdown 0"}));
+}
+
+// ---------------------------------------------------------------- objects
+
+TEST(PlatformObject, PlacedCopyIsNamedCloneAndKeepsItsOwnReferences) {
+  Rig rig("Empty");
+  rig.frames(1);
+  plat::Object* copy = rig.engine.instantiate(plat::TemplateRef{"Probe Copy"}, {1, 2, 0});
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->name(), "Probe Copy(Clone)");
+  ASSERT_EQ(copy->childCount(), 1u);
+  EXPECT_EQ(copy->child(0)->name(), "Copy Part");
+  expectNear(copy->child(0)->position(), {1, 3, 0});
+  Probe* p = copy->behaviour<Probe>();
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->peer.get(), copy) << "a field naming the template's root refers to the copy itself";
+  EXPECT_EQ(p->victim.get(), copy->child(0));
+  // Its sound plays when it is placed, as a loaded scene's does.
+  ASSERT_TRUE(copy->audio);
+  EXPECT_EQ(rig.audio.calls, (Strings{"play " + std::to_string(copy->audio->id()) + " blip 1"}));
+  EXPECT_EQ(rig.engine.instantiate(plat::TemplateRef{"No Such Template"}, {}), nullptr);
+}
+
+TEST(PlatformObject, RemovalTakesEffectAtTheEndOfTheFrame) {
+  Rig rig("Stage");
+  rig.frames(1);
+  plat::ObjRef parent = &rig.obj("Parent"), child = &rig.obj("Child"), grandchild = &rig.obj("Grandchild");
+  rig.engine.destroy(parent.get());
+  EXPECT_TRUE(parent && child) << "removal waits for the end of the frame";
+  rig.frames(1);
+  EXPECT_FALSE(parent);
+  EXPECT_FALSE(child) << "children go with their parent";
+  EXPECT_FALSE(grandchild);
+  EXPECT_EQ(parent.get(), nullptr);
+  EXPECT_EQ(rig.engine.findAny("Grandchild"), nullptr);
+  EXPECT_EQ(stamped("g gone"), (Strings{"2 g gone"}));
+  EXPECT_TRUE(rig.engine.find("Sibling"));
+}
+
+TEST(PlatformObject, RemovalAfterADelay) {
+  Rig rig("Stage");
+  rig.frames(1);
+  plat::ObjRef sibling = &rig.obj("Sibling");
+  rig.engine.destroy(sibling.get(), 0.5);
+  rig.frames(29);
+  EXPECT_TRUE(sibling);
+  rig.frames(1);
+  EXPECT_FALSE(sibling);
+  EXPECT_EQ(stamped("s gone"), (Strings{"31 s gone"}));
+}
+
+TEST(PlatformObject, RemovesASingleBehaviour) {
+  Rig rig("Stage");
+  rig.frames(2);
+  plat::Object& pair = rig.obj("Pair");
+  ASSERT_EQ(pair.behaviours().size(), 2u);
+  rig.engine.removeBehaviour(pair.behaviours()[0].get());
+  rig.frames(3);
+  EXPECT_EQ(pair.behaviours().size(), 1u);
+  EXPECT_EQ(stamped("first u"), (Strings{"1 first update", "2 first update"}));
+  EXPECT_EQ(stamped("first gone"), (Strings{"3 first gone"}));
+  EXPECT_LE(framesOf("first routine").back(), 3);
+  EXPECT_EQ(stamped("second routine"), (Strings{"2 second routine", "3 second routine", "4 second routine",
+                                                "5 second routine"}));
+  EXPECT_EQ(rig.engine.routineCount(), 1u);
+}
+
+TEST(PlatformObject, RefTellsThatItsObjectIsGone) {
+  Rig rig("Keep");
+  plat::ObjRef none;
+  EXPECT_FALSE(none);
+  plat::ObjRef goes = &rig.obj("Goes");
+  ASSERT_TRUE(goes);
+  EXPECT_EQ(goes->name(), "Goes");
+  rig.engine.loadScene("Empty");
+  rig.frames(1);
+  EXPECT_FALSE(goes) << "a load removes the scene's objects";
+  rig.engine.loadImmediately("Keep");
+  EXPECT_FALSE(goes) << "a new object of the same name is another object";
+  EXPECT_NE(rig.engine.findAny("Goes"), nullptr);
+}
+
+// ---------------------------------------------------------------- scene loads
+
+TEST(PlatformLoad, ReplacesTheSceneKeepingSurvivors) {
+  Rig rig("Keep");
+  rig.frames(1);
+  plat::ObjRef stays = &rig.obj("Stays"), once = &rig.obj("Once"), goes = &rig.obj("Goes");
+  once->survival = plat::Survival::NextLoad;
+  rig.engine.loadScene("Empty");
+  rig.frames(1);
+  EXPECT_EQ(rig.engine.sceneName(), "Empty");
+  EXPECT_TRUE(stays && once);
+  EXPECT_FALSE(goes);
+  EXPECT_NE(rig.engine.mainCamera(), nullptr);
+  rig.engine.loadScene("Empty");
+  rig.frames(2);
+  EXPECT_TRUE(stays) << "Always survives every load";
+  EXPECT_FALSE(once) << "NextLoad survives one load only";
+  EXPECT_EQ(stamped("stays start"), (Strings{"1 stays start down=0"})) << "a survivor does not start again";
+  EXPECT_EQ(framesOf("stays update").size(), 4u);
+}
+
+class PlatformLoadRefused : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlatformLoadRefused, StaysInItsScene) {
+  Rig rig("Keep");
+  rig.frames(1);
+  rig.engine.loadScene(GetParam());
+  rig.frames(1);
+  EXPECT_EQ(rig.engine.sceneName(), "Keep");
+  EXPECT_NE(rig.engine.findAny("Goes"), nullptr);
+  ASSERT_EQ(rig.errors.size(), 1u);
+  EXPECT_NE(rig.errors[0].find("staying in \"Keep\""), std::string::npos) << rig.errors[0];
+  EXPECT_EQ(rig.traced("scene").size(), 1u);
+  EXPECT_EQ(rig.traced("refused").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, PlatformLoadRefused,
+                         testing::Values("Nowhere", "../scenes/Keep", "scenes/Keep", "/Keep",
+                                         "Keep/../Keep", "..", ""));
+
+// ---------------------------------------------------------------- the pick
+
+struct Layering {
+  int layer, order;
+  float z;
+};
+
+struct Overlap {
+  Layering top, under;
+};
+
+class PlatformPick : public testing::TestWithParam<Overlap> {};
+
+// The collider drawn on top wins, whichever was made first.
+TEST_P(PlatformPick, ReturnsTheColliderDrawnOnTop) {
+  for (bool topFirst : {true, false}) {
+    Rig rig("Empty");
+    auto make = [&](const char* name, Layering l) {
+      plat::Object* o = rig.engine.create(name);
+      o->localPosition = {0.2f, 0.1f, l.z};
+      o->sprite.emplace();
+      o->sprite->layer = l.layer;
+      o->sprite->order = l.order;
+      o->collider.emplace();
+      o->collider->size = {2, 2};
+    };
+    if (topFirst) make("top", GetParam().top);
+    make("under", GetParam().under);
+    if (!topFirst) make("top", GetParam().top);
+    plat::Object* hit = rig.engine.pick({0.5f, 0.5f, 0});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name(), "top") << (topFirst ? "top made first" : "top made last");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Overlaps, PlatformPick,
+                         testing::Values(Overlap{{1, 0, 5}, {0, 9, -5}},   // layer before order and depth
+                                         Overlap{{0, 2, 5}, {0, 1, -5}},   // order before depth
+                                         Overlap{{0, 0, -1}, {0, 0, 1}},   // then the nearer
+                                         Overlap{{-1, 3, 0}, {-2, 7, -9}}));
+
+TEST(PlatformPick, SkipsWhatCannotBeHit) {
+  Rig rig("Empty");
+  auto make = [&](const char* name) {
+    plat::Object* o = rig.engine.create(name);
+    o->collider.emplace();
+    return o;
+  };
+  make("hidden")->setActive(false);
+  make("off")->collider->enabled = false;
+  make("flat")->localScale = {0, 0, 1};  // a button scaled down to nothing catches no tap
+  plat::Object* far = make("far");
+  far->localPosition = {3, 0, 0};
+  EXPECT_EQ(rig.engine.pick({0.1f, 0.1f, 0}), nullptr);
+  EXPECT_EQ(rig.engine.pick({3.4f, -0.4f, 0}), far);
+  EXPECT_EQ(rig.engine.pick({3.6f, 0, 0}), nullptr);
+}
+
+// ---------------------------------------------------------------- audio
+
+TEST(PlatformAudio, SourceVolumeStaysWithinZeroAndOne) {
+  Rig rig("Transforms");
+  EXPECT_EQ(rig.obj("Loud").audio->volume(), 1.0f) << "clamped when loaded";
+  plat::AudioSource& a = rig.obj("Loud").addAudio();
+  for (int i = 0; i < 5; ++i) a.setVolume(a.volume() - 0.3f);  // a fade stepping past the bound
+  EXPECT_EQ(a.volume(), 0.0f);
+  a.setVolume(1.7f);
+  EXPECT_EQ(a.volume(), 1.0f);
+  std::string id = std::to_string(a.id());
+  ASSERT_EQ(rig.audio.calls.size(), 6u);
+  EXPECT_EQ(rig.audio.calls[0], "setVolume " + id + " 0.7") << "the output sees the source's volume";
+  EXPECT_EQ(rig.audio.calls[3], "setVolume " + id + " 0");
+  EXPECT_EQ(rig.audio.calls[4], "setVolume " + id + " 0");
+  EXPECT_EQ(rig.audio.calls[5], "setVolume " + id + " 1");
+}
+
+TEST(PlatformAudio, StopEndsTheSourcesOneShots) {
+  Rig rig("Empty");
+  plat::Object* box = rig.engine.create("Jukebox");
+  plat::AudioSource& a = box->addAudio();
+  a.clip = "song";
+  a.setVolume(0.5f);
+  a.playOneShot("click");
+  a.play();
+  EXPECT_TRUE(a.isPlaying());
+  a.stop();
+  EXPECT_FALSE(a.isPlaying());
+  std::string id = std::to_string(a.id());
+  EXPECT_EQ(rig.audio.calls, (Strings{"setVolume " + id + " 0.5", "oneShot " + id + " click 0.5",
+                                      "play loop " + id + " song 0.5", "stop " + id}));
+  auto sounds = rig.traced("sound");
+  ASSERT_EQ(sounds.size(), 3u);
+  EXPECT_NE(sounds[0].find(R"("clip":"click","source":"Jukebox","how":"oneshot")"), std::string::npos);
+  EXPECT_NE(sounds[2].find(R"("clip":"song","source":"Jukebox","how":"stop")"), std::string::npos);
+  rig.audio.calls.clear();
+  rig.engine.destroy(box);
+  rig.frames(1);
+  EXPECT_EQ(rig.audio.calls, (Strings{"stop " + id, "release " + id})) << "a removed object's sounds end";
+}
+
+// ---------------------------------------------------------------- transforms
+
+TEST(PlatformTransform, WorldAndLocalPositionUnderAParent) {
+  Rig rig("Transforms");
+  plat::Object& pivot = rig.obj("Pivot");
+  plat::Object& arm = rig.obj("Arm");
+  ASSERT_EQ(arm.parent(), &pivot);
+  expectNear(arm.localPosition, {1, 0, 0});
+  expectNear(arm.position(), {1, 4, 0});  // (1, 2) + the local (1, 0) scaled by 2, turned 90 degrees
+  expectNear(arm.lossyScale(), {2, 2, 2});
+  arm.setPosition({-1, 2, 4});
+  expectNear(arm.localPosition, {0, 1, 2});
+  expectNear(arm.position(), {-1, 2, 4});
+  pivot.localPosition = {0, 0, 0};
+  expectNear(arm.position(), {-2, 0, 4});
+}
+
+struct Turn {
+  plat::Vec3 euler, in, out;
+};
+
+class PlatformEuler : public testing::TestWithParam<Turn> {};
+
+TEST_P(PlatformEuler, AppliesAboutZThenXThenY) {
+  const Turn& t = GetParam();
+  expectNear(plat::Quat::euler(t.euler.x, t.euler.y, t.euler.z).rotate(t.in), t.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, PlatformEuler,
+                         testing::Values(Turn{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},  //
+                                         Turn{{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},  //
+                                         Turn{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},  //
+                                         Turn{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},  // z before x
+                                         Turn{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},  // z before y
+                                         Turn{{90, 90, 0}, {0, 1, 0}, {1, 0, 0}}));  // x before y
+
+TEST(PlatformTransform, LoadedRotationIsEulerDegrees) {
+  Rig rig("Transforms");
+  // The arm turns 90 about z, then 90 about x, inside a pivot turned 90 about z.
+  expectNear(rig.obj("Arm").rotation().rotate({1, 0, 0}), {0, 0, 1});
+  expectNear(rig.obj("Arm").up(), {0, -1, 0});
+}
+
+TEST(PlatformTransform, ReparentingKeepsTheWorldPlacement) {
+  Rig rig("Transforms");
+  plat::Object& pivot = rig.obj("Pivot");
+  plat::Object& arm = rig.obj("Arm");
+  plat::Object& other = rig.obj("Other");
+  plat::Vec3 pos = arm.position(), tip = arm.transformPoint({0.5f, -1, 0.25f});
+  for (plat::Object* to : {&other, static_cast<plat::Object*>(nullptr), &pivot}) {
+    arm.setParent(to);
+    EXPECT_EQ(arm.parent(), to);
+    expectNear(arm.position(), pos);
+    expectNear(arm.transformPoint({0.5f, -1, 0.25f}), tip);
+  }
+  EXPECT_EQ(other.childCount(), 0u);
+  ASSERT_EQ(pivot.childCount(), 1u);
+  EXPECT_EQ(pivot.child(0), &arm);
+  expectNear(arm.localPosition, {1, 0, 0});
+  pivot.setParent(&arm);  // never under its own child
+  EXPECT_EQ(pivot.parent(), nullptr);
+  arm.setParent(&other, false);
+  expectNear(arm.localPosition, {1, 0, 0});
+  expectNear(arm.position(), {-3, -0.5f, 1});
+}
