@@ -195,17 +195,15 @@ void Engine::runRoutines() {
 }
 
 void Engine::runInvocations() {
+  // The due ones stay listed until each fires, so that a cancel made by an earlier one still reaches them.
   std::vector<Invocation> due;
-  for (auto it = invocations_.begin(); it != invocations_.end();) {
-    if (time_ + kTimeSlack >= it->due) {
-      due.push_back(*it);
-      it = invocations_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  for (auto& inv : invocations_)
+    if (time_ + kTimeSlack >= inv.due) due.push_back(inv);
   std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return std::tie(a.due, a.seq) < std::tie(b.due, b.seq); });
   for (auto& inv : due) {
+    auto listed = std::find_if(invocations_.begin(), invocations_.end(), [&](auto& i) { return i.seq == inv.seq; });
+    if (listed == invocations_.end()) continue;
+    invocations_.erase(listed);
     // Cancelled or removed meanwhile?
     bool alive = false;
     for (auto& [id, o] : objects_)
@@ -483,12 +481,15 @@ Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) 
   std::vector<std::pair<Behaviour*, const BehaviourDesc*>> bound;
   std::vector<const ObjectDesc*> descs;
   Object* root = build(d, nullptr, made, bound, descs);
+  // Fields may name the template's root by the name it has in its file: bind before renaming.
+  bindFields(made, descs, bound, root);
   root->setName(t.name + "(Clone)");
   root->localPosition = position;
   root->localRotation = rotation;
-  bindFields(made, descs, bound, root);
   for (auto& [b, bd] : bound) b->awake();
   for (auto& [b, bd] : bound) pendingStarts_.push_back(b);
+  for (Object* o : made)
+    if (o->audio && o->audio->playOnStart) o->audio->play();
   return root;
 }
 
@@ -731,7 +732,7 @@ bool inside(const std::array<Vec2, 4>& q, float x, float y) {
     if (sign == 0) sign = s;
     if (s != sign) return false;
   }
-  return true;
+  return sign != 0;  // a quad shrunk to a point holds nothing
 }
 
 std::array<Vec2, 4> quadOf(const Object* o, Vec2 size, Vec2 offset) {

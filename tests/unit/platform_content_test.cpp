@@ -46,8 +46,7 @@ TEST_P(PlatformContentError, NamesTheFileAndLine) {
   EXPECT_NE(got.find(b.message), std::string::npos) << got;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, PlatformContentError,
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformContentError,
     testing::Values(Broken{"Unknown Field", 7, "class Probe has no field 'colour'"},
                     Broken{"Missing Object", 10, "no object 'Nobody' for field 'victim'"},
                     Broken{"Bad Line", 5, ""},  // an indentation that YAML cannot read
@@ -56,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Broken{"template Bad Template", 4, "unknown behaviour class 'ProbeNoSuchClass'"}));
 
 // The whole check reports every broken file once, each as file:line: message.
-TEST(PlatformContentError, CheckListsEveryProblem) {
+TEST(PlatformContent, CheckListsEveryProblem) {
   plat::Content content(probe::fixtures() / "broken");
   auto problems = content.check();
   EXPECT_EQ(problems.size(), 6u);
@@ -67,7 +66,7 @@ TEST(PlatformContentError, CheckListsEveryProblem) {
   }
 }
 
-TEST(PlatformContentError, GoodFixturesHaveNone) {
+TEST(PlatformContent, GoodFixturesHaveNone) {
   plat::Content content(probe::fixtures());
   EXPECT_EQ(content.check(), std::vector<std::string>{});
 }

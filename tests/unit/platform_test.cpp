@@ -36,29 +36,29 @@ plat::Routine beat(const plat::Engine* e, std::vector<long>* frames, double seco
 struct Guard {
   const plat::Engine* e;
   std::string name;
-  ~Guard() { probe::say(*e, name + " freed"); }
+  ~Guard() { probe::say(*e, "r " + name + " freed"); }
 };
 
 plat::Routine quick(const plat::Engine* e) {
-  probe::say(*e, "quick");
+  probe::say(*e, "r quick");
   co_return;
 }
 
 plat::Routine inner(const plat::Engine* e) {
   Guard g{e, "inner"};
-  probe::say(*e, "inner begins");
+  probe::say(*e, "r inner begins");
   co_await plat::wait(0.5);
-  probe::say(*e, "inner ends");
+  probe::say(*e, "r inner ends");
 }
 
 plat::Routine outer(const plat::Engine* e) {
   Guard g{e, "outer"};
-  probe::say(*e, "outer begins");
+  probe::say(*e, "r outer begins");
   co_await quick(e);
   co_await inner(e);
-  probe::say(*e, "outer resumes");
+  probe::say(*e, "r outer resumes");
   co_await plat::wait(0.002);
-  probe::say(*e, "outer ends");
+  probe::say(*e, "r outer ends");
 }
 
 }  // namespace
@@ -121,7 +121,7 @@ TEST_P(PlatformRoutineRhythm, ResumesInTheFirstFrameThatReachesTheWaitsEnd) {
   EXPECT_EQ(resumed, want);
 }
 
-INSTANTIATE_TEST_SUITE_P(Waits, PlatformRoutineRhythm,
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformRoutineRhythm,
                          testing::Values(Rhythm{0.002, 60, 1},  // shorter than a frame: the next frame
                                          Rhythm{0.5, 60, 30},   // 30 summed steps of 1/60 s
                                          Rhythm{0.05, 60, 3},   //
@@ -132,13 +132,14 @@ INSTANTIATE_TEST_SUITE_P(Waits, PlatformRoutineRhythm,
 TEST(PlatformRoutine, AwaitsAnotherRoutineInline) {
   Rig rig("Stage");
   rig.frames(1);
+  std::size_t before = rig.engine.routineCount();
   rig.probe("Host").startRoutine(outer(&rig.engine));
-  EXPECT_EQ(rig.engine.routineCount(), 1u);
+  EXPECT_EQ(rig.engine.routineCount(), before + 1);
   rig.frames(40);
-  EXPECT_EQ(stamped(), (Strings{"1 outer begins", "1 quick", "1 inner begins",  //
-                                "31 inner ends", "31 inner freed", "31 outer resumes",
-                                "32 outer ends", "32 outer freed"}));
-  EXPECT_EQ(rig.engine.routineCount(), 0u);
+  EXPECT_EQ(stamped("r "), (Strings{"1 r outer begins", "1 r quick", "1 r inner begins",  //
+                                    "31 r inner ends", "31 r inner freed", "31 r outer resumes",
+                                    "32 r outer ends", "32 r outer freed"}));
+  EXPECT_EQ(rig.engine.routineCount(), before);
 }
 
 // A routine waiting (inside an awaited routine, too) ends with its behaviour: never resumed again, its
@@ -158,15 +159,15 @@ TEST_P(PlatformRoutineEnd, EndsWithItsBehaviour) {
   if (how == "remove behaviour") rig.engine.removeBehaviour(&host);
   if (how == "load") rig.engine.loadScene("Empty");
   rig.frames(60);
-  EXPECT_TRUE(framesOf("inner ends").empty());
-  EXPECT_TRUE(framesOf("outer resumes").empty());
-  EXPECT_EQ(framesOf("inner freed").size(), 1u);
-  EXPECT_EQ(framesOf("outer freed").size(), 1u);
+  EXPECT_TRUE(framesOf("r inner ends").empty());
+  EXPECT_TRUE(framesOf("r outer resumes").empty());
+  EXPECT_EQ(framesOf("r inner freed").size(), 1u);
+  EXPECT_EQ(framesOf("r outer freed").size(), 1u);
   EXPECT_EQ(rig.engine.routineCount(), how == "load" ? 0u : running - 1);
   EXPECT_EQ(framesOf("host gone").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Removals, PlatformRoutineEnd,
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformRoutineEnd,
                          testing::Values("destroy", "destroy later", "remove behaviour", "load"));
 
 // ---------------------------------------------------------------- invocations
@@ -224,9 +225,9 @@ struct Delivery {
   const char* traced;  // the unanswered trace line's fields, or null when answered
 };
 
-class PlatformMessage : public testing::TestWithParam<Delivery> {};
+class PlatformMessageDelivery : public testing::TestWithParam<Delivery> {};
 
-TEST_P(PlatformMessage, ReachesItsReceiversAtOnce) {
+TEST_P(PlatformMessageDelivery, ReachesItsReceiversAtOnce) {
   const Delivery& d = GetParam();
   Rig rig("Stage");
   rig.frames(1);
@@ -245,8 +246,7 @@ TEST_P(PlatformMessage, ReachesItsReceiversAtOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Deliveries, PlatformMessage,
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformMessageDelivery,
     testing::Values(Delivery{false, "Parent", "note", 7, {"1 p note 7"}, nullptr},
                     Delivery{true, "Parent", "note", 7, {"1 p note 7", "1 c note 7", "1 g note 7"}, nullptr},
                     Delivery{true, "Child", "note", {}, {"1 c note 0", "1 g note 0"}, nullptr},
@@ -380,7 +380,7 @@ TEST_P(PlatformLoadRefused, StaysInItsScene) {
   EXPECT_EQ(rig.traced("refused").size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, PlatformLoadRefused,
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformLoadRefused,
                          testing::Values("Nowhere", "../scenes/Keep", "scenes/Keep", "/Keep",
                                          "Keep/../Keep", "..", ""));
 
@@ -395,10 +395,10 @@ struct Overlap {
   Layering top, under;
 };
 
-class PlatformPick : public testing::TestWithParam<Overlap> {};
+class PlatformPickOverlap : public testing::TestWithParam<Overlap> {};
 
 // The collider drawn on top wins, whichever was made first.
-TEST_P(PlatformPick, ReturnsTheColliderDrawnOnTop) {
+TEST_P(PlatformPickOverlap, ReturnsTheColliderDrawnOnTop) {
   for (bool topFirst : {true, false}) {
     Rig rig("Empty");
     auto make = [&](const char* name, Layering l) {
@@ -419,7 +419,7 @@ TEST_P(PlatformPick, ReturnsTheColliderDrawnOnTop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Overlaps, PlatformPick,
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformPickOverlap,
                          testing::Values(Overlap{{1, 0, 5}, {0, 9, -5}},   // layer before order and depth
                                          Overlap{{0, 2, 5}, {0, 1, -5}},   // order before depth
                                          Overlap{{0, 0, -1}, {0, 0, 1}},   // then the nearer
@@ -512,7 +512,7 @@ TEST_P(PlatformEuler, AppliesAboutZThenXThenY) {
   expectNear(plat::Quat::euler(t.euler.x, t.euler.y, t.euler.z).rotate(t.in), t.out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, PlatformEuler,
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformEuler,
                          testing::Values(Turn{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},  //
                                          Turn{{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},  //
                                          Turn{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},  //

@@ -89,18 +89,19 @@ def button_base(s, w, h, top="#7a4aa0", bottom="#3b2250"):
             rect(16, 10, w - 32, h * 0.32, s.lin(0, 0, 0, 1, ((0, WHITE, 0.35), (1, WHITE, 0))), rx=h * 0.15)]
 
 
+# The bottom-row buttons keep their icon on the right, so that the label fits on the left.
 def button_skip(s):
     out = button_base(s, 200, 90)
-    for x in (62, 100):
-        out.append(path("M%s,26 L%s,45 L%s,64 Z" % (n(x), n(x + 34), n(x)), WHITE, INK, 3))
-    out.append(rect(136, 26, 9, 38, WHITE, INK, 3, rx=2))
+    for x in (118, 144):
+        out.append(path("M%s,32 L%s,45 L%s,58 Z" % (n(x), n(x + 24), n(x)), WHITE, INK, 2.5))
+    out.append(rect(170, 32, 7, 26, WHITE, INK, 2.5, rx=2))
     return out
 
 
 def button_menu(s):
     out = button_base(s, 200, 90)
-    for y in (28, 42, 56):
-        out.append(rect(66, y, 68, 8, WHITE, INK, 2.5, rx=4))
+    for y in (31, 42, 53):
+        out.append(rect(124, y, 50, 7, WHITE, INK, 2.5, rx=3.5))
     return out
 
 

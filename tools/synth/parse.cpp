@@ -115,6 +115,7 @@ void parsePitch(std::string_view s, int transpose, int line, std::vector<int>& o
     auto low = std::min_element(notes.begin(), notes.end());
     *low += 12;
   }
+  std::sort(notes.begin(), notes.end());
   for (int n : notes) {
     if (n < 12 || n > 120) fail(line, "the note '" + std::string(s) + "' is out of range");
     out.push_back(n);

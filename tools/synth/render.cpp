@@ -169,15 +169,25 @@ struct Lowpass {
   }
 };
 
+// A random value in [-1, 1) for a seed and a counter: noise that can be entered at any point.
+inline float hashNoise(uint64_t seed, uint64_t n) {
+  uint64_t z = seed + n * 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  return float(int32_t(uint32_t(z))) * (1.0f / 2147483648.0f);
+}
+
 // A sounding voice, resumable at any sample: its blocks are counted from its own start, so the samples do
-// not depend on how the timeline is cut.
+// not depend on how the timeline is cut, and it can skip ahead a block at a time without computing the
+// samples in between.
 class VoiceState {
  public:
   VoiceState(const Voice& v, const Instrument& in, int sr, double tempo)
       : v_(&v), in_(&in), sr_(sr), env_(in, double(v.gate), double(v.release), sr), n_(v.gate + v.release) {
     arpHz_ = in.arpPerBeat ? in.arp * tempo / 60.0 : in.arp;
     noiseMix_ = in.wave == Wave::Noise ? 0.f : float(in.noise);
-    rng_ = v.seed * 747796405u + 2891336453u;
+    seed_ = uint64_t(v.seed) * 0x2545F4914F6CDD1Dull + 1;
     arp_ = in.arp > 0 && v.count > 1;
     modPitch_ = in.vibratoDepth > 0 || in.slide != 0 || arp_;
     detune_ = in.detune > 0 && in.wave != Wave::Noise;
@@ -208,12 +218,33 @@ class VoiceState {
     }
   }
 
-  // Advances `count` samples, using `scratch` (kChunk floats) for the output that nobody hears.
+  // Advances `count` samples. Oscillators and envelopes jump a block at a time; a filter that moves with
+  // the note runs its last stretch for real (into `scratch`, kChunk floats), so that it is warm.
   void skip(int64_t count, float* scratch) {
-    while (count > 0 && !done()) {
-      const int64_t m = std::min(count, kChunk);
+    const int64_t warm = fenv_ ? std::min(count, int64_t(2048)) : 0;
+    int64_t jump = count - warm;
+    while (jump > 0 && pos_ < n_) {
+      if (pos_ == blockEnd_) beginBlock();
+      const int64_t m = std::min(jump, blockEnd_ - pos_);
+      const uint32_t k = uint32_t(m);
+      if (fm_ && index_ > 1e-3f) {
+        ph1_ += inc_ * k;
+        mph_ += minc_ * k;
+      } else if (detune_) {
+        ph1_ += inc1_ * k;
+        ph2_ += inc2_ * k;
+      } else {
+        ph1_ += inc_ * k;
+      }
+      nph_ += uint64_t(ninc_) * uint64_t(m);
+      e_ += de_ * float(m);
+      pos_ += m;
+      jump -= m;
+    }
+    for (int64_t left = warm; left > 0 && pos_ < n_;) {
+      const int64_t m = std::min(left, kChunk);
       run(scratch, m);
-      count -= m;
+      left -= m;
     }
   }
 
@@ -228,11 +259,11 @@ class VoiceState {
   float noiseMix_;
   uint32_t dutyPh_;
   float dc_;
-  uint32_t ph1_ = 0, ph2_ = 1u << 30, mph_ = 0, nph_ = 0, rng_;
-  float noise_ = 0;
+  uint32_t ph1_ = 0, ph2_ = 1u << 30, mph_ = 0;
+  uint64_t nph_ = 0, seed_;  // noise: 32.32 fixed-point count of new values
   Lowpass lp_;
   // The current block.
-  float e_ = 0, de_ = 0, index_ = 0, dt_ = 0;
+  float e_ = 0, de_ = 0, index_ = 0;
   uint32_t inc_ = 0, inc1_ = 0, inc2_ = 0, minc_ = 0, ninc_ = 0;
   bool everySample_ = false;
 
@@ -253,7 +284,6 @@ class VoiceState {
     const double t = double(pos_) / sr_;
     if (modPitch_ && pos_ > 0) hz_ = pitchAt(t);
     const double dt = hz_ / sr_;
-    dt_ = float(dt);
     inc_ = uint32_t(dt * kPhase);
     inc1_ = uint32_t(dt / ratio_ * kPhase);
     inc2_ = uint32_t(dt * ratio_ * kPhase);
@@ -294,13 +324,15 @@ class VoiceState {
   template <Wave W, bool Fenv>
   void runAs(float* __restrict out, int64_t count) {
     const float* tab = sineTable();
-    uint32_t ph1 = ph1_, ph2 = ph2_, mph = mph_, nph = nph_, rng = rng_;
-    float noise = noise_;
+    uint32_t ph1 = ph1_, ph2 = ph2_, mph = mph_;
+    uint64_t nph = nph_;
+    const uint64_t seed = seed_, mixSeed = seed_ ^ 0xA24BAED4963EE407ull;
     Lowpass lp = lp_;
     const bool detune = detune_, fm = fm_;
     const float mixNoise = noiseMix_;
     const uint32_t duty = dutyPh_;
     const float dc = dc_;
+    float noise = hashNoise(seed, everySample_ ? uint64_t(pos_) : nph >> 32);
     while (count > 0 && pos_ < n_) {
       if (pos_ == blockEnd_) {
         lp_ = lp;
@@ -312,19 +344,21 @@ class VoiceState {
       const float de = de_, index = index_;
       const uint32_t inc = inc_, inc1 = inc1_, inc2 = inc2_, minc = minc_, ninc = ninc_;
       const float dt = float(inc) * kToUnit, dt1 = float(inc1) * kToUnit, dt2 = float(inc2) * kToUnit;
-      const bool every = everySample_;
+      const bool every = everySample_, modulated = fm && index > 1e-3f;
+      const uint64_t at = uint64_t(pos_);
       for (int i = 0; i < m; ++i) {
         float x;
         if constexpr (W == Wave::Noise) {
-          const uint32_t before = nph;
-          nph += ninc;
-          if (every || nph < before) {
-            rng = rng * 1664525u + 1013904223u;
-            noise = float(int32_t(rng)) * (1.0f / 2147483648.0f);
+          if (every) {
+            x = hashNoise(seed, at + uint64_t(i));
+          } else {
+            const uint64_t before = nph >> 32;
+            nph += ninc;
+            if ((nph >> 32) != before) noise = hashNoise(seed, nph >> 32);
+            x = noise;
           }
-          x = noise;
         } else {
-          if (W == Wave::Sine && fm && index > 1e-3f) {
+          if (W == Wave::Sine && modulated) {
             x = sineUnit(tab, float(ph1) * kToUnit + index * sineAt(tab, mph));
             ph1 += inc;
             mph += minc;
@@ -333,12 +367,7 @@ class VoiceState {
           } else {
             x = osc<W>(ph1, inc, dt, duty, dc, tab);
           }
-        }
-        if constexpr (W != Wave::Noise) {
-          if (mixNoise) {  // breath, or the rattle of a snare
-            rng = rng * 1664525u + 1013904223u;
-            x += mixNoise * (float(int32_t(rng)) * (1.0f / 2147483648.0f) - x);
-          }
+          if (mixNoise) x += mixNoise * (hashNoise(mixSeed, at + uint64_t(i)) - x);  // breath, or a rattle
         }
         if constexpr (Fenv) x = lp.process(x);
         out[i] += x * e;
@@ -353,8 +382,6 @@ class VoiceState {
     ph2_ = ph2;
     mph_ = mph;
     nph_ = nph;
-    rng_ = rng;
-    noise_ = noise;
     lp_ = lp;
   }
 
@@ -369,7 +396,7 @@ class VoiceState {
 struct Channel {
   float gainL = 0, gainR = 0, echo = 0, reverb = 0;
   bool lowpass = false, highpass = false;
-  double cutoff = 0, resonance = 0.707;
+  double cutoff = 0, resonance = 0.707, highpassHz = 0;
   float hpA = 0;
 };
 
@@ -379,7 +406,8 @@ struct Plan {
   std::vector<Voice> voices;  // by start
   std::vector<Channel> channels;
   const std::vector<Instrument>* instruments = nullptr;
-  int64_t total = 0;          // samples rendered, tails included; even
+  int64_t total = 0;          // samples rendered, tails included; whole chunks
+  int64_t warm = kChunk;      // samples a segment starts early, for the filters
   bool anyEcho = false, anyReverb = false;
   float* L = nullptr;         // the dry mix, full rate
   float* R = nullptr;
@@ -400,32 +428,11 @@ void quarter(float* __restrict dst, const float* __restrict src) {
     dst[i] = 0.25f * (src[4 * i] + src[4 * i + 1] + src[4 * i + 2] + src[4 * i + 3]);
 }
 
-// What a segment's voices sound past its end: added into the buses by the merger, in timeline order.
-struct Spill {
-  int64_t start = 0, length = 0;  // full-rate samples; start and length are whole chunks
-  std::unique_ptr<float[]> l, r, e, v;
-};
-
-// Renders the voices that start in [segStart, segEnd) (whole chunks): the samples up to segEnd into the
-// plan's buses, which this call owns there, and the rest into `spill`. An instrument's static filter is
-// linear, so each segment may run its own copy over its own voices.
-void renderSegment(const Plan& p, int64_t segStart, int64_t segEnd, Spill& spill) {
-  const auto byStart = [](const Voice& v, int64_t t) { return v.start < t; };
-  const size_t first = size_t(std::lower_bound(p.voices.begin(), p.voices.end(), segStart, byStart) - p.voices.begin());
-  const size_t last = size_t(std::lower_bound(p.voices.begin(), p.voices.end(), segEnd, byStart) - p.voices.begin());
-  const int64_t ring = int64_t(kRing * p.sr);
-  int64_t lastEnd = segStart;
-  for (size_t k = first; k < last; ++k) lastEnd = std::max(lastEnd, p.voices[k].end() + ring);
-  const int64_t limit = std::min(p.total, std::max(segEnd, (lastEnd + kChunk - 1) / kChunk * kChunk));
-  spill.start = segEnd;
-  spill.length = limit - segEnd;
-  if (spill.length > 0) {
-    spill.l.reset(new float[size_t(spill.length)]);
-    spill.r.reset(new float[size_t(spill.length)]);
-    if (p.E) spill.e.reset(new float[size_t(spill.length / 2)]);
-    if (p.V) spill.v.reset(new float[size_t(spill.length / 4)]);
-  }
-
+// Renders the timeline [segStart, segEnd) (whole chunks) into the plan's buses. It starts p.warm samples
+// early, without output, so that the instruments' filters are warm where it begins; voices that started
+// before that skip ahead.
+void renderSegment(const Plan& p, int64_t segStart, int64_t segEnd) {
+  const int64_t from = std::max<int64_t>(0, segStart - p.warm);
   const size_t nin = p.channels.size();
   struct Filters {
     Lowpass lp;
@@ -438,19 +445,23 @@ void renderSegment(const Plan& p, int64_t segStart, int64_t segEnd, Spill& spill
     if (p.channels[k].lowpass) filters[k].lp.set(p.channels[k].cutoff, p.channels[k].resonance, p.sr);
   std::vector<float> bufs(nin * size_t(kChunk));
   std::vector<float> mix(4 * size_t(kChunk));
+  std::vector<float> scratch(size_t(kChunk), 0.f);
   float* cl = mix.data();
   float* cr = cl + kChunk;
   float* ce = cr + kChunk;
   float* cv = ce + kChunk;
   std::vector<VoiceState> active;
   active.reserve(64);
-  size_t next = first;
-  for (int64_t c = segStart; c < limit; c += kChunk) {
+  const int64_t ring = int64_t(kRing * p.sr);
+  size_t next = 0;
+  for (int64_t c = from; c < segEnd; c += kChunk) {
     const int64_t cend = c + kChunk;
     constexpr int64_t len = kChunk;
-    while (next < last && p.voices[next].start < cend) {
+    while (next < p.voices.size() && p.voices[next].start < cend) {
       const Voice& v = p.voices[next++];
+      if (v.end() <= c) continue;
       active.emplace_back(v, (*p.instruments)[size_t(v.instrument)], p.sr, p.tempo);
+      if (v.start < c) active.back().skip(c - v.start, scratch.data());  // catch up with the timeline
     }
     for (auto& f : filters) f.live = false;
     for (size_t a = 0; a < active.size();) {
@@ -470,7 +481,8 @@ void renderSegment(const Plan& p, int64_t segStart, int64_t segEnd, Spill& spill
         ++a;
       }
     }
-    std::fill(mix.begin(), mix.end(), 0.f);
+    const bool owned = c >= segStart;
+    if (owned) std::fill(mix.begin(), mix.end(), 0.f);
     for (size_t k = 0; k < nin; ++k) {
       Filters& f = filters[k];
       if (!f.live) {
@@ -486,35 +498,18 @@ void renderSegment(const Plan& p, int64_t segStart, int64_t segEnd, Spill& spill
           f.hpLow += ch.hpA * (x[i] - f.hpLow);
           x[i] -= f.hpLow;
         }
+      if (!owned) continue;
       mixInto(cl, x, ch.gainL);
       mixInto(cr, x, ch.gainR);
       if (ch.echo > 0) mixInto(ce, x, ch.echo);
       if (ch.reverb > 0) mixInto(cv, x, ch.reverb);
     }
-    const bool owned = c < segEnd;
-    const int64_t at = owned ? c : c - segEnd;
-    float* l = owned ? p.L : spill.l.get();
-    float* r = owned ? p.R : spill.r.get();
-    float* e = owned ? p.E : spill.e.get();
-    float* v = owned ? p.V : spill.v.get();
-    std::memcpy(l + at, cl, size_t(len) * sizeof(float));
-    std::memcpy(r + at, cr, size_t(len) * sizeof(float));
-    if (e) halve(e + at / 2, ce);
-    if (v) quarter(v + at / 4, cv);
+    if (!owned) continue;
+    std::memcpy(p.L + c, cl, size_t(len) * sizeof(float));
+    std::memcpy(p.R + c, cr, size_t(len) * sizeof(float));
+    if (p.E) halve(p.E + c / 2, ce);
+    if (p.V) quarter(p.V + c / 4, cv);
   }
-}
-
-// Adds the part of a spill that falls in [a, b) into the buses.
-void addSpill(const Plan& p, const Spill& s, int64_t a, int64_t b) {
-  const int64_t from = std::max(a, s.start), to = std::min(b, s.start + s.length);
-  for (int64_t i = from; i < to; ++i) {
-    p.L[i] += s.l[size_t(i - s.start)];
-    p.R[i] += s.r[size_t(i - s.start)];
-  }
-  if (p.E)
-    for (int64_t i = from / 2; i < to / 2; ++i) p.E[i] += s.e[size_t(i - s.start / 2)];
-  if (p.V)
-    for (int64_t i = from / 4; i < to / 4; ++i) p.V[i] += s.v[size_t(i - s.start / 4)];
 }
 
 // A ping-pong echo at half rate: the first repeat on the left, the next on the right, each darker.
@@ -665,6 +660,7 @@ Pcm render(const Song& song, int sr, int threadCount) {
     ch.cutoff = in.cutoff;
     ch.resonance = in.resonance;
     ch.highpass = in.highpass > 0;
+    ch.highpassHz = in.highpass;
     ch.hpA = float(1.0 - std::exp(-2 * kPi * std::min(in.highpass, 0.45 * sr) / sr));
   }
 
@@ -733,18 +729,24 @@ Pcm render(const Song& song, int sr, int threadCount) {
   plan.E = E.get();
   plan.V = V.get();
 
-  // The voices, in segments of the timeline on several threads. A merger follows the segments as they
-  // are done, in order: it adds what earlier segments spilled into each one, then runs the effects over
-  // it. The output is allocated meanwhile.
+  // The instruments' filters settle within a few time constants: that is how early a segment starts.
+  double settle = 0;
+  for (const Channel& ch : plan.channels) {
+    if (ch.lowpass) settle = std::max(settle, std::max(0.5, ch.resonance) / (kPi * ch.cutoff));
+    if (ch.highpass) settle = std::max(settle, 1.0 / (2 * kPi * ch.highpassHz));
+  }
+  plan.warm = (std::min(int64_t(0.5 * sr), int64_t(30 * settle * sr)) / kChunk + 1) * kChunk;
+
+  // The voices, in segments of the timeline on several threads. The effects follow the segments on a
+  // thread of their own as they are done, in order; the output is allocated meanwhile.
   const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   const unsigned threads = threadCount > 0 ? unsigned(threadCount) : work < 3.0 * sr ? 1u : cores;
   const int64_t chunks = plan.total / kChunk;
   const int64_t segments = std::min<int64_t>(chunks, threads == 1 ? 1 : 2 * threads);
   auto bound = [&](int64_t s) { return chunks * s / segments * kChunk; };
-  std::vector<Spill> spills(static_cast<size_t>(segments));
   std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[size_t(segments)]);
   for (int64_t s = 0; s < segments; ++s) done[size_t(s)].store(0);
-  auto merge = [&] {
+  auto effects = [&] {
     NoDenormals flushToo;
     std::optional<Echo> echo;
     std::optional<Reverb> room;
@@ -753,28 +755,29 @@ Pcm render(const Song& song, int sr, int threadCount) {
     for (int64_t s = 0; s < segments; ++s) {
       done[size_t(s)].wait(0);
       const int64_t a = bound(s), b = bound(s + 1);
-      for (int64_t q = 0; q < s; ++q) addSpill(plan, spills[size_t(q)], a, b);
       if (echo) echo->process(E.get(), size_t(a / 2), size_t(b / 2), echoL.get(), echoR.get());
       if (room) room->process(V.get(), size_t(a / 4), size_t(b / 4), roomL.get(), roomR.get());
     }
   };
   auto renderAll = [&] {
     parallelFor(size_t(segments), threads, [&](size_t s) {
-      renderSegment(plan, bound(int64_t(s)), bound(int64_t(s) + 1), spills[s]);
+      renderSegment(plan, bound(int64_t(s)), bound(int64_t(s) + 1));
       done[s].store(1);
       done[s].notify_all();
     });
   };
+  const bool anyFx = plan.anyEcho || plan.anyReverb;
   if (threads > 1) {
-    std::thread merger(merge), alloc([&] { pcm.samples.resize(size_t(frames) * 2); });
+    std::thread fx, alloc([&] { pcm.samples.resize(size_t(frames) * 2); });
+    if (anyFx) fx = std::thread(effects);
     renderAll();
     SYNTH_T("voices");
-    merger.join();
+    if (fx.joinable()) fx.join();
     alloc.join();
   } else {
     renderAll();
     SYNTH_T("voices");
-    merge();
+    if (anyFx) effects();
     pcm.samples.resize(size_t(frames) * 2);
   }
   SYNTH_T("effects");

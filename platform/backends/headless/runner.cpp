@@ -256,13 +256,17 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, const std::s
         if (!pointAt(c.name)) return noObject(c);
         release();
         break;
-      case K::Point: pointer_ = engine_.worldToScreen({c.point.x, c.point.y, 0}); break;
+      case K::Point:
+        engine_.beginFirstFrame();  // the point is in the first scene's view
+        pointer_ = engine_.worldToScreen({c.point.x, c.point.y, 0});
+        break;
       case K::PressAt:
         engine_.beginFirstFrame();
         pointer_ = engine_.worldToScreen({c.point.x, c.point.y, 0});
         press();
         break;
       case K::ReleaseAt:
+        engine_.beginFirstFrame();
         pointer_ = engine_.worldToScreen({c.point.x, c.point.y, 0});
         release();
         break;

@@ -1,0 +1,212 @@
+// The title screen, played headless: first start, later starts, the language chooser, the volume
+// button, taps that must not act, the scene change to the prologue and the store links by platform.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Plugins/WhichPlatform.h"
+#include "SCRIPTS/TitleMenu.h"
+#include "game_harness.h"
+
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(MARISOT_TEST_DIR) / "fixtures" / "title";
+
+// The real title over a stand-in prologue; `platformCode` plays the --platform-code option.
+std::unique_ptr<GameHarness> title(std::optional<int> platformCode = {}) {
+  auto h = std::make_unique<GameHarness>(kFixtures, MARISOT_CONTENT_DIR);
+  if (platformCode) {
+    h->runner.reset();
+    h->engine.reset();  // first, or its farewell would unhook the new engine from the store
+    h->engine = std::make_unique<plat::Engine>(h->content, h->prefs, h->audio, nullptr, &h->trace,
+                                               plat::EngineOptions{0, platformCode});
+    h->engine->onError = [g = h.get()](const std::string& e) { g->errors.push_back(e); };
+    h->engine->loadScene("Title");
+    h->runner = std::make_unique<plat::HeadlessRunner>(*h->engine, 60);
+  }
+  return h;
+}
+
+// A later start of the installation: the first-start flags are stored.
+const char* kSeenBefore = "pref volumeCheck 1\npref firstTime 1\npref FirstAttempt 1\npref Volume 1.0\n";
+
+int countNamed(const GameHarness& h, const std::string& name) {
+  int n = 0;
+  h.engine->forEachObject([&](plat::Object* o) { n += o->name() == name && !o->destroyed(); });
+  return n;
+}
+
+std::vector<std::string> writtenKeys(const GameHarness& h) {
+  std::vector<std::string> keys;
+  for (auto& l : h.traced("pref")) {
+    auto b = l.find("\"key\":\"") + 7;
+    keys.push_back(l.substr(b, l.find('"', b) - b));
+  }
+  return keys;
+}
+
+std::vector<std::string> clicks(const GameHarness& h) { return h.traced("sound", {"\"clip\":\"click\""}); }
+
+}  // namespace
+
+TEST(TitleStart, FirstStartSetsUpOnceShowsTheChooserAndAsksForSignIn) {
+  auto h = title();
+  h->play("frames 1");
+  EXPECT_EQ(writtenKeys(*h), (std::vector<std::string>{"volumeCheck", "Volume", "firstTime", "whichOne", "FirstAttempt"}));
+  EXPECT_EQ(h->prefs.getFloat("Volume"), 1.0f);
+  EXPECT_EQ(h->engine->listenerVolume(), 1.0f);
+  EXPECT_EQ(clicks(*h).size(), 1u);
+  EXPECT_EQ(countNamed(*h, "Languages(Clone)"), 1);
+  EXPECT_EQ(h->traced("unanswered", {"\"to\":\"Main Camera\"", "\"message\":\"connectMe\""}).size(), 1u);
+  auto& cw = TitleMenu::classWide(*h->engine);
+  EXPECT_EQ(cw.menu.name, "In Scene Menu");
+  EXPECT_EQ(cw.transfer.name, "Transfer");
+  EXPECT_EQ(cw.rewind.name, "Rewind");
+  EXPECT_TRUE(h->errors.empty());
+}
+
+TEST(TitleStart, LanguagePickStoresItAndReloadsTheTitleInThatLanguageWithoutFirstStartSteps) {
+  struct Case {
+    const char* button;
+    int code;
+    const char* startLabel;
+  };
+  for (const Case& c : {Case{"English", 0, "Start"}, Case{"French", 1, "Commencer"}, Case{"Spanish", 2, "Empezar"}}) {
+    SCOPED_TRACE(c.button);
+    auto h = title();
+    h->play(std::string("frames 1\ntap ") + c.button + "\nwait 1");
+    auto picked = h->traced("pref", {"\"key\":\"Language\""});
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(h->pref("Language"), c.code);
+    auto scenes = h->traced("scene", {"\"name\":\"Title\""});
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(GameHarness::frameOf(scenes[1]) - GameHarness::frameOf(picked[0]), 30);
+    // The new title: labels in the new language, the chooser gone, and only steps 3 to 6 again.
+    EXPECT_EQ(h->text("Start Label"), c.startLabel);
+    EXPECT_EQ(countNamed(*h, "Languages(Clone)"), 0);
+    EXPECT_EQ(writtenKeys(*h), (std::vector<std::string>{"volumeCheck", "Volume", "firstTime", "whichOne",
+                                                         "FirstAttempt", "Language", "whichOne"}));
+    EXPECT_EQ(h->traced("unanswered", {"connectMe"}).size(), 1u);
+  }
+}
+
+TEST(TitleStart, LaterRunSkipsFirstStartStepsAndAppliesTheStoredVolume) {
+  auto h = title();
+  h->play(std::string(kSeenBefore) + "pref Volume 0.4\nframes 2");
+  EXPECT_EQ(writtenKeys(*h), (std::vector<std::string>{"volumeCheck", "firstTime", "FirstAttempt", "Volume", "Volume",
+                                                       "whichOne"}));  // the script's, then the start's one
+  EXPECT_EQ(h->engine->listenerVolume(), 0.4f);
+  EXPECT_TRUE(clicks(*h).empty());
+  EXPECT_EQ(countNamed(*h, "Languages(Clone)"), 0);
+  EXPECT_TRUE(h->traced("unanswered", {"connectMe"}).empty());
+}
+
+TEST(TitleButtons, AudioStepsTheVolumeAndTheIconFollows) {
+  auto h = title();
+  h->play("pref firstTime 1\nframes 1");
+  EXPECT_EQ(h->obj("audio")->sprite->picture, "volume-1");
+  struct Step {
+    float volume;
+    const char* icon;
+  };
+  int n = 0;
+  for (const Step& s : {Step{0.7f, "volume-07"}, Step{0.4f, "volume-04"}, Step{0.0f, "volume-0"},
+                        Step{1.0f, "volume-1"}, Step{0.7f, "volume-07"}}) {
+    SCOPED_TRACE(++n);
+    h->play("tap audio");
+    EXPECT_EQ(h->prefs.getFloat("Volume"), s.volume);
+    EXPECT_EQ(h->engine->listenerVolume(), s.volume);
+    h->frames(1);
+    EXPECT_EQ(h->obj("audio")->sprite->picture, s.icon);
+  }
+  EXPECT_EQ(clicks(*h).size(), 5u);
+}
+
+TEST(TitleButtons, AudioLeavesAVolumeThatIsNoStepAloneButClicks) {
+  auto h = title();
+  h->play(std::string(kSeenBefore) + "pref Volume 0.5\nframes 1\ntap audio\nframes 1");
+  EXPECT_EQ(h->prefs.getFloat("Volume"), 0.5f);
+  EXPECT_EQ(h->traced("pref", {"\"key\":\"Volume\""}).size(), 2u);  // the script's two writes only
+  EXPECT_EQ(h->engine->listenerVolume(), 0.5f);
+  EXPECT_EQ(clicks(*h).size(), 1u);
+}
+
+TEST(TitleButtons, ReleaseOverAnotherButtonDoesNothing) {
+  const std::pair<const char*, const char*> cases[] = {{"Start", "Credits"}, {"Language", "Start"}, {"audio", "Rate"}};
+  for (auto [pressed, released] : cases) {
+    SCOPED_TRACE(std::string(pressed) + " -> " + released);
+    auto h = title();
+    h->play(std::string(kSeenBefore) + "frames 1\npress " + pressed + "\nrelease " + released + "\nwait 1");
+    EXPECT_TRUE(clicks(*h).empty());
+    EXPECT_EQ(h->traced("scene").size(), 1u);
+    EXPECT_TRUE(h->traced("link").empty());
+    EXPECT_EQ(countNamed(*h, "Transfer(Clone)") + countNamed(*h, "Languages(Clone)"), 0);
+    EXPECT_EQ(h->prefs.getFloat("Volume"), 1.0f);
+  }
+}
+
+TEST(TitleButtons, TwoLanguageTapsPlaceTwoChoosers) {
+  auto h = title();
+  h->play(std::string(kSeenBefore) + "frames 1\ntap Language\ntap Language");
+  EXPECT_EQ(countNamed(*h, "Languages(Clone)"), 2);
+  EXPECT_EQ(clicks(*h).size(), 2u);
+}
+
+TEST(TitleButtons, StartPlacesTheOverlayAndLoadsThePrologueHalfASecondLater) {
+  auto h = title();
+  h->play(std::string(kSeenBefore) + "frames 1\ntap Start\nframes 1");
+  EXPECT_EQ(countNamed(*h, "Transfer(Clone)"), 1);
+  h->play("wait 1");
+  auto tapped = clicks(*h);
+  auto loaded = h->traced("scene", {"\"name\":\"test Scene\""});
+  ASSERT_EQ(tapped.size(), 1u);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(GameHarness::frameOf(loaded[0]) - GameHarness::frameOf(tapped[0]), 30);
+  EXPECT_TRUE(h->errors.empty());
+}
+
+TEST(TitleButtons, StoreLinksFollowThePlatformCode) {
+  struct Case {
+    std::optional<int> option;  // --platform-code; none: the content's value, 2
+    int code;
+    const char* rate;
+    const char* games;
+  };
+  for (const Case& c : {Case{0, 0, "GameStorePageAndroid", "BrandPageAndroid"},
+                        Case{1, 1, "GameStorePageApple", "MakerPageApple"}, Case{2, 2, nullptr, nullptr},
+                        Case{std::nullopt, 2, nullptr, nullptr}}) {
+    SCOPED_TRACE(c.code);
+    auto h = title(c.option);
+    h->play(std::string(kSeenBefore) + "frames 1\ntap Rate\nwait 0.6\ntap More Games\nwait 0.6");
+    EXPECT_EQ(TitleMenu::classWide(*h->engine).whichPlatform2, c.code);
+    EXPECT_EQ(h->obj("Steam")->activeSelf(), c.code == 2);
+    auto tapped = clicks(*h);
+    ASSERT_EQ(tapped.size(), 2u);
+    auto links = h->traced("link");
+    if (!c.rate) {
+      EXPECT_TRUE(links.empty());
+      continue;
+    }
+    ASSERT_EQ(links.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NE(links[i].find(std::string("\"kind\":\"") + (i == 0 ? c.rate : c.games) + "\""), std::string::npos)
+          << links[i];
+      EXPECT_NE(links[i].find("\"url\":\"https://"), std::string::npos) << links[i];
+      EXPECT_EQ(GameHarness::frameOf(links[i]) - GameHarness::frameOf(tapped[i]), 30);
+    }
+  }
+}
+
+TEST(TitleButtons, AchievementsGoesToThePlatformObjectUnanswered) {
+  auto h = title();
+  h->play(std::string(kSeenBefore) + "frames 1\ntap Achievements");
+  EXPECT_EQ(h->traced("unanswered", {"\"to\":\"Platform\"", "\"message\":\"Achievements\""}).size(), 1u);
+  EXPECT_EQ(clicks(*h).size(), 1u);
+}
+
+TEST(TitleButtons, BackKeyQuits) {
+  auto h = title();
+  h->play(std::string(kSeenBefore) + "frames 1\nback");
+  EXPECT_TRUE(h->engine->quitRequested());
+  EXPECT_EQ(h->traced("quit").size(), 1u);
+}
