@@ -610,14 +610,19 @@ class Reverb {
   float g_[8], low_[8] = {};
 };
 
-// A signal at 1/F of the rate, at full-rate sample i, by linear interpolation.
+// Adds a signal at 1/F of the rate (n samples) into full-rate `dst`, by linear interpolation, over the
+// full-rate samples [4 * qa, 4 * qb).
 template <int F>
-inline float upsampled(const float* w, size_t n, size_t i) {
-  const size_t j = i / F;
-  if (j >= n) return 0.f;
-  if (j + 1 >= n) return w[j];
-  const float f = float(i % F) * (1.0f / F);
-  return w[j] + f * (w[j + 1] - w[j]);
+void addUpsampled(float* __restrict dst, const float* __restrict w, size_t n, size_t qa, size_t qb) {
+  constexpr size_t per = 4 / F;  // slow samples in four fast ones
+  for (size_t q = qa; q < qb; ++q) {
+    float* d = dst + 4 * q;
+    for (size_t k = 0; k < per; ++k) {
+      const size_t j = q * per + k;
+      const float a = w[j], b = j + 1 < n ? w[j + 1] : w[j];
+      for (int f = 0; f < F; ++f) d[k * F + size_t(f)] += a + (b - a) * (float(f) / F);
+    }
+  }
 }
 
 template <class T>
@@ -746,17 +751,21 @@ Pcm render(const Song& song, int sr, int threadCount) {
   auto bound = [&](int64_t s) { return chunks * s / segments * kChunk; };
   std::unique_ptr<std::atomic<int>[]> done(new std::atomic<int>[size_t(segments)]);
   for (int64_t s = 0; s < segments; ++s) done[size_t(s)].store(0);
-  auto effects = [&] {
+  // Each effect follows the segments as they are done, in order.
+  auto echoJob = [&] {
     NoDenormals flushToo;
-    std::optional<Echo> echo;
-    std::optional<Reverb> room;
-    if (plan.anyEcho) echo.emplace(echoDelay, float(song.echoFeedback));
-    if (plan.anyReverb) room.emplace(song.reverbSize, sr / 4.0);
+    Echo echo(echoDelay, float(song.echoFeedback));
     for (int64_t s = 0; s < segments; ++s) {
       done[size_t(s)].wait(0);
-      const int64_t a = bound(s), b = bound(s + 1);
-      if (echo) echo->process(E.get(), size_t(a / 2), size_t(b / 2), echoL.get(), echoR.get());
-      if (room) room->process(V.get(), size_t(a / 4), size_t(b / 4), roomL.get(), roomR.get());
+      echo.process(E.get(), size_t(bound(s) / 2), size_t(bound(s + 1) / 2), echoL.get(), echoR.get());
+    }
+  };
+  auto roomJob = [&] {
+    NoDenormals flushToo;
+    Reverb room(song.reverbSize, sr / 4.0);
+    for (int64_t s = 0; s < segments; ++s) {
+      done[size_t(s)].wait(0);
+      room.process(V.get(), size_t(bound(s) / 4), size_t(bound(s + 1) / 4), roomL.get(), roomR.get());
     }
   };
   auto renderAll = [&] {
@@ -766,55 +775,59 @@ Pcm render(const Song& song, int sr, int threadCount) {
       done[s].notify_all();
     });
   };
-  const bool anyFx = plan.anyEcho || plan.anyReverb;
   if (threads > 1) {
-    std::thread fx, alloc([&] { pcm.samples.resize(size_t(frames) * 2); });
-    if (anyFx) fx = std::thread(effects);
+    std::thread echoThread, roomThread, alloc([&] { pcm.samples.resize(size_t(frames) * 2); });
+    if (plan.anyEcho) echoThread = std::thread(echoJob);
+    if (plan.anyReverb) roomThread = std::thread(roomJob);
     renderAll();
     SYNTH_T("voices");
-    if (fx.joinable()) fx.join();
+    if (echoThread.joinable()) echoThread.join();
+    if (roomThread.joinable()) roomThread.join();
     alloc.join();
   } else {
     renderAll();
     SYNTH_T("voices");
-    if (anyFx) effects();
+    if (plan.anyEcho) echoJob();
+    if (plan.anyReverb) roomJob();
     pcm.samples.resize(size_t(frames) * 2);
   }
   SYNTH_T("effects");
 
-  // The final mix: effects back in, a loop folded onto itself, a one-shot faded out; then loudness.
+  // The final mix: the effects back in at the full rate; a loop folded onto itself, a one-shot faded
+  // out; then loudness and 16 bits.
   const size_t nframes = size_t(frames);
   const size_t parts = threads == 1 ? 1 : 4 * threads;
+  if (echoL || roomL) {
+    const size_t quads = total / 4;
+    parallelFor(parts, threads, [&](size_t part) {
+      const size_t a = quads * part / parts, b = quads * (part + 1) / parts;
+      if (echoL) addUpsampled<2>(L.get(), echoL.get(), halfTotal, a, b);
+      if (echoR) addUpsampled<2>(R.get(), echoR.get(), halfTotal, a, b);
+      if (roomL) addUpsampled<4>(L.get(), roomL.get(), quarterTotal, a, b);
+      if (roomR) addUpsampled<4>(R.get(), roomR.get(), quarterTotal, a, b);
+    });
+  }
   std::vector<double> sums(parts, 0.0), peaks(parts, 0.0);
   const size_t fade = std::min<size_t>(nframes, size_t(std::llround(kFadeOut * sr)));
   parallelFor(parts, threads, [&](size_t part) {
     const size_t a = nframes * part / parts, b = nframes * (part + 1) / parts;
+    if (song.loop)
+      for (size_t from = nframes; from < total; from += nframes)
+        for (size_t j = a; j < b && from + j < total; ++j) {
+          L[j] += L[from + j];
+          R[j] += R[from + j];
+        }
+    else
+      for (size_t j = std::max(a, nframes - fade); j < b; ++j) {
+        const float g = float(nframes - 1 - j) / float(fade);
+        L[j] *= g;
+        R[j] *= g;
+      }
     double sum = 0;
     float peak = 0;
     for (size_t j = a; j < b; ++j) {
-      float l = 0, r = 0;
-      for (size_t i = j; i < total; i += nframes) {
-        l += L[i];
-        r += R[i];
-        if (echoL) {
-          l += upsampled<2>(echoL.get(), halfTotal, i);
-          r += upsampled<2>(echoR.get(), halfTotal, i);
-        }
-        if (roomL) {
-          l += upsampled<4>(roomL.get(), quarterTotal, i);
-          r += upsampled<4>(roomR.get(), quarterTotal, i);
-        }
-        if (!song.loop) break;
-      }
-      if (!song.loop && j + fade >= nframes) {
-        const float g = float(nframes - 1 - j) / float(fade);
-        l *= g;
-        r *= g;
-      }
-      L[j] = l;
-      R[j] = r;
-      sum += double(l) * l + double(r) * r;
-      peak = std::max({peak, std::abs(l), std::abs(r)});
+      sum += double(L[j]) * L[j] + double(R[j]) * R[j];
+      peak = std::max({peak, std::abs(L[j]), std::abs(R[j])});
     }
     sums[part] = sum;
     peaks[part] = peak;
@@ -831,11 +844,15 @@ Pcm render(const Song& song, int sr, int threadCount) {
 
   const float g = float(gain * 32767.0);
   int16_t* out = pcm.samples.data();
+  auto toInt = [](float x) {  // rounded; the gain keeps |x| below 29200 anyway
+    x = std::clamp(x, -32000.f, 32000.f);
+    return int16_t(x >= 0 ? int(x + 0.5f) : -int(0.5f - x));
+  };
   parallelFor(parts, threads, [&](size_t part) {
     const size_t a = nframes * part / parts, b = nframes * (part + 1) / parts;
     for (size_t j = a; j < b; ++j) {
-      out[2 * j] = int16_t(std::clamp(std::lrint(L[j] * g), -32000L, 32000L));
-      out[2 * j + 1] = int16_t(std::clamp(std::lrint(R[j] * g), -32000L, 32000L));
+      out[2 * j] = toInt(L[j] * g);
+      out[2 * j + 1] = toInt(R[j] * g);
     }
   });
   SYNTH_T("convert");
