@@ -8,37 +8,7 @@
 
 namespace {
 
-struct Player : GameHarness {
-  ScenePlayer* player() const {
-    auto* o = engine->find("Text");
-    return o ? o->behaviour<ScenePlayer>() : nullptr;
-  }
-
-  // Plays the running story scene until it loads another, taking `choice` at its panel.
-  void playScene(int choice) {
-    const std::string here = engine->sceneName();
-    for (int guard = 0; guard < 4000 && engine->sceneName() == here; ++guard) {
-      ScenePlayer* p = player();
-      if (exists("marisot intro bg") || !p) {
-        frames(1);  // the intro card hands back by itself; an exit is under way
-      } else if (p->choiceWait && p->ready && p->whichChoice == 0 && p->insObj.alive()) {
-        play("tap Choice " + std::to_string(choice));
-      } else {
-        play("tap Scene");
-      }
-    }
-    ASSERT_NE(engine->sceneName(), here) << "stuck in " << here;
-  }
-
-  std::vector<std::string> scenesVisited() const {
-    std::vector<std::string> names;
-    for (auto& l : traced("scene")) {
-      auto at = l.find("\"name\":\"") + 8;
-      names.push_back(l.substr(at, l.find('"', at) - at));
-    }
-    return names;
-  }
-};
+using Player = GameHarness;
 
 }  // namespace
 

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "SCRIPTS/ScenePlayer.h"
 #include "platform/backends/headless/runner.h"
 #include "platform/engine.h"
 
 struct GameHarness {
-  explicit GameHarness(std::filesystem::path dir = MARISOT_CONTENT_DIR, std::filesystem::path fallback = {})
+  explicit GameHarness(std::filesystem::path dir = MARISOT_CONTENT_DIR, std::filesystem::path fallback = {},
+                       plat::EngineOptions options = {})
       : content(std::move(dir), std::move(fallback)), trace(out) {
-    engine = std::make_unique<plat::Engine>(content, prefs, audio, nullptr, &trace);
+    engine = std::make_unique<plat::Engine>(content, prefs, audio, nullptr, &trace, options);
     engine->onError = [this](const std::string& e) { errors.push_back(e); };
     engine->loadScene("Title");
     runner = std::make_unique<plat::HeadlessRunner>(*engine, 60);
@@ -53,6 +55,39 @@ struct GameHarness {
     return found;
   }
   static long frameOf(const std::string& traceLine) { return std::stol(traceLine.substr(traceLine.find(':') + 1)); }
+
+  // The scene class of the running story scene, if any.
+  ScenePlayer* player() const {
+    auto* o = engine->find("Text");
+    return o ? o->behaviour<ScenePlayer>() : nullptr;
+  }
+
+  // Plays the running story scene as a player would, until it loads another: taps on, waits out the
+  // intro card, and takes `choice` at the panel.
+  void playScene(int choice) {
+    const std::string here = engine->sceneName();
+    for (int guard = 0; guard < 4000 && engine->sceneName() == here; ++guard) {
+      ScenePlayer* p = player();
+      if (exists("marisot intro bg") || !p) {
+        frames(1);
+      } else if (p->choiceWait && p->ready && p->whichChoice == 0 && p->insObj.alive()) {
+        play("tap Choice " + std::to_string(choice));
+      } else {
+        play("tap Scene");
+      }
+    }
+    ASSERT_NE(engine->sceneName(), here) << "stuck in " << here;
+  }
+
+  // The names of the scenes loaded so far, in order.
+  std::vector<std::string> scenesVisited() const {
+    std::vector<std::string> names;
+    for (auto& l : traced("scene")) {
+      auto at = l.find("\"name\":\"") + 8;
+      names.push_back(l.substr(at, l.find('"', at) - at));
+    }
+    return names;
+  }
 
   plat::Content content;
   plat::PreferenceStore prefs;

@@ -14,17 +14,7 @@ const std::filesystem::path kFixtures = std::filesystem::path(MARISOT_TEST_DIR) 
 
 // The real title over a stand-in prologue; `platformCode` plays the --platform-code option.
 std::unique_ptr<GameHarness> title(std::optional<int> platformCode = {}) {
-  auto h = std::make_unique<GameHarness>(kFixtures, MARISOT_CONTENT_DIR);
-  if (platformCode) {
-    h->runner.reset();
-    h->engine.reset();  // first, or its farewell would unhook the new engine from the store
-    h->engine = std::make_unique<plat::Engine>(h->content, h->prefs, h->audio, nullptr, &h->trace,
-                                               plat::EngineOptions{0, platformCode});
-    h->engine->onError = [g = h.get()](const std::string& e) { g->errors.push_back(e); };
-    h->engine->loadScene("Title");
-    h->runner = std::make_unique<plat::HeadlessRunner>(*h->engine, 60);
-  }
-  return h;
+  return std::make_unique<GameHarness>(kFixtures, MARISOT_CONTENT_DIR, plat::EngineOptions{0, platformCode});
 }
 
 // A later start of the installation: the first-start flags are stored.
