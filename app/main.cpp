@@ -29,6 +29,8 @@ const char* kUsage =
     "  --fps N              headless frame rate (default 60)\n"
     "  --platform-code N    the platform code (0, 1 or 2) instead of the content's value\n"
     "  --check-content      check every scene, template and script; print each problem; exit 1 if any\n"
+    "  --frames N           in a window: quit after N frames (smoke tests)\n"
+    "  --window-shot FILE   in a window with --frames: save what the window shows at the end as a PNG\n"
     "  --help               this text\n";
 
 struct Options {
@@ -39,6 +41,8 @@ struct Options {
   std::uint32_t seed = 0;
   int fps = 60;
   std::optional<int> platformCode;
+  long frames = 0;  // window: quit after this many frames, 0 for never
+  std::optional<std::string> windowShot;
 };
 
 int usageError(const std::string& msg) {
@@ -75,8 +79,12 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (a == "--check-content") {
       o.check = true;
-    } else if (a == "--input" || a == "--trace" || a == "--prefs" || a == "--content") {
+    } else if (a == "--frames") {
+      if (!value(v) || !wholeNumber(v, 1, 100000000L, n)) return usageError("--frames needs a number of frames");
+      o.frames = n;
+    } else if (a == "--input" || a == "--trace" || a == "--prefs" || a == "--content" || a == "--window-shot") {
       if (!value(v) || v.empty()) return usageError(a + " needs a value");
+      if (a == "--window-shot") o.windowShot = v;
       if (a == "--input") o.input = v;
       if (a == "--trace") o.trace = v;
       if (a == "--prefs") o.prefs = v;
@@ -95,6 +103,8 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
     }
   }
   if (!o.headless && (o.input || o.trace)) return usageError("--input and --trace go with --headless");
+  if (o.headless && (o.frames || o.windowShot)) return usageError("--frames and --window-shot go with the window");
+  if (o.windowShot && !o.frames) return usageError("--window-shot needs --frames");
   return std::nullopt;
 }
 
@@ -153,9 +163,16 @@ int runWindow(const Options& o, plat::Content& content, plat::PreferenceStore& p
   engine.loadScene("Title");
   plat::FrameInput input;
   double dt = 1.0 / 60;
-  while (window.poll(input) && !engine.quitRequested()) {
+  for (long frame = 1; window.poll(input) && !engine.quitRequested(); ++frame) {
     engine.frame(input, dt);
     window.present(engine.drawList());
+    if (o.frames && frame >= o.frames) {
+      if (o.windowShot && !window.saveScreenshot(*o.windowShot)) {
+        std::cerr << "marisot: cannot save the window's picture to '" << *o.windowShot << "'\n";
+        return 1;
+      }
+      break;
+    }
     dt = window.pace();
   }
   return 0;
