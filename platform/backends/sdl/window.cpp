@@ -207,9 +207,13 @@ OffscreenCanvas::~OffscreenCanvas() {
   SDL_FreeSurface(surface_);
 }
 
-bool OffscreenCanvas::write(const plat::DrawList& list, const std::filesystem::path& png, std::string* error) {
+void OffscreenCanvas::draw(const plat::DrawList& list) {
   painter_->draw(list);
   SDL_RenderFlush(renderer_);
+}
+
+bool OffscreenCanvas::write(const plat::DrawList& list, const std::filesystem::path& png, std::string* error) {
+  draw(list);
   if (IMG_SavePNG(surface_, png.string().c_str()) != 0) {
     if (error) *error = "cannot write " + png.string() + ": " + IMG_GetError();
     return false;

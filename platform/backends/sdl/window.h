@@ -66,6 +66,7 @@ class OffscreenCanvas {
   OffscreenCanvas(const OffscreenCanvas&) = delete;
   OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;
 
+  void draw(const plat::DrawList& list);
   bool write(const plat::DrawList& list, const std::filesystem::path& png, std::string* error);
   std::size_t rasterisedCount() const;
   const std::filesystem::path& contentDir() const { return contentDir_; }
