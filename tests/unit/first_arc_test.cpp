@@ -71,7 +71,7 @@ TEST(FirstArc, RewindThroughABranchReRunsItsMovesAndFaces) {
   EXPECT_EQ(g.pref("Choice 9"), 1);
   for (int k = 0; k < 400 && !(g.player()->scene1Progress == 150 && g.player()->ready); ++k) g.play("tap Scene");
   ASSERT_EQ(g.player()->scene1Progress, 150);
-  for (int k = 0; k < 400 && g.player()->scene1Progress != 10; ++k) g.play("tap Scene\ntap Rewind(Clone)");
+  for (int k = 0; k < 400 && g.player()->scene1Progress != 10; ++k) g.play("tap Rewind(Clone)\ntap Scene");
   ASSERT_EQ(g.player()->scene1Progress, 10);
   g.frames(300);
   plat::Object* her = g.obj("Spot 1");
