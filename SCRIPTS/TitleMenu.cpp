@@ -1,5 +1,6 @@
 #include "SCRIPTS/TitleMenu.h"
 
+#include "SCRIPTS/MenuScreen.h"
 #include "SCRIPTS/PrefKeys.h"
 #include "SCRIPTS/VolumeStep.h"
 
@@ -49,110 +50,88 @@ void TitleMenu::start() {
   }
 }
 
-bool TitleMenu::tapped(const char* button) const {
-  plat::Object* hit = classWide(engine()).hit2d.get();
-  return hit && hit->name() == onClick && hit->name() == button;
-}
-
-void TitleMenu::playClick() {
-  if (object().audio) object().audio->playOneShot(clickSound.name);
-}
+void TitleMenu::playClick() { menuscreen::click(object(), clickSound); }
 
 void TitleMenu::update() {
   plat::Engine& e = engine();
   ClassWide& cw = classWide(e);
-  ray = e.pointerWorld();
-  plat::Object* hit = e.pick(ray);
-  cw.hit2d = hit;
-  const plat::FrameInput& in = e.input();
-
-  if (in.down) {
-    inCheck = 1;
-    if (hit) onClick = hit->name();
-  }
-  if (in.back) e.quit();
-  if (!in.up || !hit) return;
-
+  menuscreen::Pointer p(e, cw.hit2d, ray, inCheck, onClick);
+  if (p.back()) e.quit();
+  if (!p.released()) return;
   // Each button is a test of its own, in this order, not an else-chain.
   auto& prefs = e.prefs();
-  if (tapped("Start")) {
+  if (p.tapped("Start")) {
     startRoutine(Starter());
     playClick();
   }
-  if (tapped("Language")) {
+  if (p.tapped("Language")) {
     playClick();
     insObj = e.instantiate(Languages, {});
   }
-  if (tapped("English")) {
+  if (p.tapped("English")) {
     playClick();
     prefkeys::Language.write(prefs, 0);
     startRoutine(back());
   }
-  if (tapped("French")) {
+  if (p.tapped("French")) {
     playClick();
     prefkeys::Language.write(prefs, 1);
     startRoutine(back());
   }
-  if (tapped("Spanish")) {
+  if (p.tapped("Spanish")) {
     playClick();
     prefkeys::Language.write(prefs, 2);
     startRoutine(back());
   }
-  if (tapped("Achievements")) {
+  if (p.tapped("Achievements")) {
     playClick();
     e.sendMessage(whichPlatform.get(), "Achievements");
   }
-  if (tapped("audio")) {
+  if (p.tapped("audio")) {
     playClick();
     volumestep::advance(e);
   }
-  if (tapped("Credits")) {
+  if (p.tapped("Credits")) {
     startRoutine(Credits());
     playClick();
   }
-  if (tapped("Closet")) {
+  if (p.tapped("Closet")) {
     startRoutine(Closet());
     playClick();
   }
-  if (tapped("Marisot")) {
+  if (p.tapped("Marisot")) {
     startRoutine(LiveMarisot());
     playClick();
   }
-  if (tapped("Endings")) {
+  if (p.tapped("Endings")) {
     startRoutine(Endings());
     playClick();
   }
-  if (tapped("Rate")) {
+  if (p.tapped("Rate")) {
     startRoutine(rate());
     playClick();
   }
-  if (tapped("More Games")) {
+  if (p.tapped("More Games")) {
     startRoutine(games());
     playClick();
   }
-  if (tapped("Back")) {
+  if (p.tapped("Back")) {
     startRoutine(back());
     playClick();
   }
-  if (tapped("Feedback Do Not Rate")) {
+  if (p.tapped("Feedback Do Not Rate")) {
     cow = cw.hit2d ? cw.hit2d->parent() : nullptr;
     startRoutine(destroyMe());
     playClick();
   }
 }
 
-plat::Routine TitleMenu::sceneTransition(std::string scene) {
-  engine().instantiate(classWide(engine()).transfer, {});
-  co_await plat::wait(0.5);
-  engine().loadScene(scene);
-}
-
-plat::Routine TitleMenu::Starter() { return sceneTransition("test Scene"); }
-plat::Routine TitleMenu::back() { return sceneTransition("Title"); }
-plat::Routine TitleMenu::Credits() { return sceneTransition("Credits"); }
-plat::Routine TitleMenu::Closet() { return sceneTransition("Outfits"); }
-plat::Routine TitleMenu::LiveMarisot() { return sceneTransition("test"); }
-plat::Routine TitleMenu::Endings() { return sceneTransition("Endings"); }
+plat::Routine TitleMenu::Starter() { return menuscreen::sceneTransition(engine(), "test Scene"); }
+plat::Routine TitleMenu::back() { return menuscreen::sceneTransition(engine(), "Title"); }
+plat::Routine TitleMenu::Credits() { return menuscreen::sceneTransition(engine(), "Credits"); }
+plat::Routine TitleMenu::Closet() { return menuscreen::sceneTransition(engine(), "Outfits"); }
+plat::Routine TitleMenu::LiveMarisot() { return menuscreen::sceneTransition(engine(), "test"); }
+plat::Routine TitleMenu::Endings() { return menuscreen::sceneTransition(engine(), "Endings"); }
 
 plat::Routine TitleMenu::rate() {
   co_await plat::wait(0.5);

@@ -46,9 +46,5 @@ class TitleMenu : public plat::Behaviour {
   static void describe(plat::ClassBuilder<TitleMenu>& c);
 
  protected:
-  // Places the overlay, waits and loads the scene: every scene change of the menu screens.
-  virtual plat::Routine sceneTransition(std::string scene);
   virtual void playClick();
-  // A ButtonTap: released over the object that the press began on, and it is this button.
-  bool tapped(const char* button) const;
 };

@@ -135,7 +135,11 @@ int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore&
       return 2;
     }
   } else {
-    commands.push_back({plat::ScriptCommand::Kind::Frames, 0, "", "", 1});
+    // No script: run the title's first frame and stop.
+    plat::ScriptCommand one;
+    one.kind = plat::ScriptCommand::Kind::Frames;
+    one.count = 1;
+    commands.push_back(one);
   }
   std::ofstream traceFile;
   std::ostream* traceOut = &std::cout;

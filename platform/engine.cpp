@@ -96,6 +96,7 @@ void Engine::beginFirstFrame() {
   if (frame_ != 0 || !pendingLoad_) return;
   frame_ = 1;
   firstFrameBegun_ = true;
+  time_ = dt_;  // the time frame 1 will have
   auto name = *pendingLoad_;
   pendingLoad_.reset();
   doLoad(name);
@@ -111,12 +112,14 @@ void Engine::reportError(const std::string& text) {
 void Engine::frame(const FrameInput& input, double dt) {
   // The first scene is loaded at the start of the first frame, so that its start calls run in it.
   if (frame_ == 0 && pendingLoad_) beginFirstFrame();
-  if (firstFrameBegun_)
-    firstFrameBegun_ = false;
-  else
-    ++frame_;
   dt_ = dt;
-  time_ += dt;
+  if (firstFrameBegun_) {
+    firstFrameBegun_ = false;
+    time_ = dt;
+  } else {
+    ++frame_;
+    time_ += dt;
+  }
   input_ = input;
   runStarts();
 

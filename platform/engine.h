@@ -55,6 +55,8 @@ class Engine {
   long frameNumber() const { return frame_; }
   double time() const { return time_; }  // game time of the current frame
   float deltaTime() const { return static_cast<float>(dt_); }
+  // The step the coming frames will take (the headless runner's fixed step), known before frame 1.
+  void setFrameStep(double dt) { dt_ = dt; }
   const FrameInput& input() const { return input_; }
   // Builds what the frame shows (and runs the immediate-mode drawing calls).
   DrawList drawList();

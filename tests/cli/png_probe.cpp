@@ -17,7 +17,9 @@ struct Rgb {
   int r, g, b;
 };
 
-bool near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance && std::abs(a.b - b.b) <= kTolerance; }
+bool near(Rgb a, Rgb b) {
+  return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance && std::abs(a.b - b.b) <= kTolerance;
+}
 
 }  // namespace
 

@@ -39,20 +39,21 @@ TEST_P(PlatformContentError, NamesTheFileAndLine) {
     file = file.substr(9);
     folder = "templates";
   }
-  std::string where = (probe::fixtures() / "broken" / folder / (file + ".yaml")).string() + ":" +
-                      std::to_string(b.line) + ": ";
+  std::string where =
+      (probe::fixtures() / "broken" / folder / (file + ".yaml")).string() + ":" + std::to_string(b.line) + ": ";
   std::string got = problemOf(rig.engine, b.scene);
   EXPECT_EQ(got.substr(0, where.size()), where) << got;
   EXPECT_NE(got.find(b.message), std::string::npos) << got;
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformContentError,
-    testing::Values(Broken{"Unknown Field", 7, "class Probe has no field 'colour'"},
-                    Broken{"Missing Object", 10, "no object 'Nobody' for field 'victim'"},
-                    Broken{"Bad Line", 5, ""},  // an indentation that YAML cannot read
-                    Broken{"Unknown Key", 4, "unknown key 'colider'"},
-                    Broken{"Bad Number", 9, "'soon' is not a whole number"},
-                    Broken{"template Bad Template", 4, "unknown behaviour class 'ProbeNoSuchClass'"}));
+                         testing::Values(Broken{"Unknown Field", 7, "class Probe has no field 'colour'"},
+                                         Broken{"Missing Object", 10, "no object 'Nobody' for field 'victim'"},
+                                         Broken{"Bad Line", 5, ""},  // an indentation that YAML cannot read
+                                         Broken{"Unknown Key", 4, "unknown key 'colider'"},
+                                         Broken{"Bad Number", 9, "'soon' is not a whole number"},
+                                         Broken{"template Bad Template", 4,
+                                                "unknown behaviour class 'ProbeNoSuchClass'"}));
 
 // The whole check reports every broken file once, each as file:line: message.
 TEST(PlatformContent, CheckListsEveryProblem) {

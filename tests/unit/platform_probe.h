@@ -30,11 +30,11 @@ std::vector<long> framesOf(std::string_view text);
 class Probe : public plat::Behaviour {
  public:
   std::string tag;
-  bool ticks = false;   // runs a routine that logs "routine" every 0.002 s
-  bool watch = false;   // logs the frame's input and what lies under the pointer
-  int actFrame = -1;    // in that frame's update: invoke "ping", destroy `victim`, load `next`
+  bool ticks = false;  // runs a routine that logs "routine" every 0.002 s
+  bool watch = false;  // logs the frame's input and what lies under the pointer
+  int actFrame = -1;   // in that frame's update: invoke "ping", destroy `victim`, load `next`
   plat::ObjRef victim;
-  plat::ObjRef peer;    // whose invocations "cancelPeer" cancels
+  plat::ObjRef peer;  // whose invocations "cancelPeer" cancels
   std::string next;
 
   static void describe(plat::ClassBuilder<Probe>& c);

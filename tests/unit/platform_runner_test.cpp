@@ -33,11 +33,11 @@ struct ScriptRun {
 
   explicit ScriptRun(const std::string& script) {
     rig.engine.loadScene("Pointer");
-    plat::HeadlessRunner runner(rig.engine, 60, [this](const plat::DrawList& list, const std::filesystem::path& png,
-                                                       std::string*) {
-      shots.push_back(png.string() + " " + std::to_string(list.items.size()));
-      return true;
-    });
+    plat::HeadlessRunner runner(rig.engine, 60,
+                                [this](const plat::DrawList& list, const std::filesystem::path& png, std::string*) {
+                                  shots.push_back(png.string() + " " + std::to_string(list.items.size()));
+                                  return true;
+                                });
     status = runner.run(parse(script), "test.script", err);
   }
 };
@@ -73,18 +73,16 @@ TEST_P(PlatformScriptParse, ReadsEveryCommand) {
   EXPECT_FLOAT_EQ(c.point.y, p.point.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Platform, PlatformScriptParse,
-    testing::Values(Parsed{"frames 12", Kind::Frames, "", "", 12},
-                    Parsed{"wait 0.75", Kind::Wait, "", "", 0, 0.75},
+INSTANTIATE_TEST_SUITE_P(
+    Platform, PlatformScriptParse,
+    testing::Values(Parsed{"frames 12", Kind::Frames, "", "", 12}, Parsed{"wait 0.75", Kind::Wait, "", "", 0, 0.75},
                     Parsed{"press Rewind(Clone)", Kind::Press, "Rewind(Clone)"},
-                    Parsed{"release Choice 1", Kind::Release, "Choice 1"},
-                    Parsed{"release", Kind::ReleaseHere},
+                    Parsed{"release Choice 1", Kind::Release, "Choice 1"}, Parsed{"release", Kind::ReleaseHere},
                     Parsed{"tap marisot intro bg", Kind::Tap, "marisot intro bg"},
                     Parsed{"hold Choice 3 45", Kind::Hold, "Choice 3", "", 45},
                     Parsed{"point 1.5 -2", Kind::Point, "", "", 0, 0, {1.5f, -2}},
                     Parsed{"pressat -3 0.25", Kind::PressAt, "", "", 0, 0, {-3, 0.25f}},
-                    Parsed{"releaseat 4 5", Kind::ReleaseAt, "", "", 0, 0, {4, 5}},
-                    Parsed{"back", Kind::Back},
+                    Parsed{"releaseat 4 5", Kind::ReleaseAt, "", "", 0, 0, {4, 5}}, Parsed{"back", Kind::Back},
                     Parsed{"pref Choice 9 1", Kind::Pref, "Choice 9", "1"},
                     Parsed{"pref Volume 0.7", Kind::Pref, "Volume", "0.7"},
                     Parsed{"load Scene - Duo Ending", Kind::Load, "Scene - Duo Ending"},
@@ -104,9 +102,9 @@ TEST_P(PlatformScriptBadLine, IsReportedWithItsLineNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformScriptBadLine,
-                         testing::Values("jump 3", "frames", "frames two", "frames -1", "wait soon", "wait -1",
-                                         "press", "tap", "hold Start", "hold Start 0", "point 1", "point 1 2 3",
-                                         "pressat x 2", "releaseat 1", "back now", "pref Volume", "pref Volume loud",
+                         testing::Values("jump 3", "frames", "frames two", "frames -1", "wait soon", "wait -1", "press",
+                                         "tap", "hold Start", "hold Start 0", "point 1", "point 1 2 3", "pressat x 2",
+                                         "releaseat 1", "back now", "pref Volume", "pref Volume loud",
                                          "pref Volume 1e3", "load", "dump", "screenshot"));
 
 // ---------------------------------------------------------------- the runner
@@ -116,15 +114,12 @@ INSTANTIATE_TEST_SUITE_P(Platform, PlatformScriptBadLine,
 TEST(PlatformRunner, PlaysPointerCommandsFrameByFrame) {
   ScriptRun run("tap Target\nhold Choice 9 (Clone) 3\nframes 1\npressat 5.5 -2\nrelease\nback\n");
   EXPECT_EQ(run.status, 0) << run.err.str();
-  EXPECT_EQ(stamped("w input"), (Strings{"1 w input DH-- over Target", "2 w input --U- over Target",
-                                         "3 w input DH-- over Choice 9 (Clone)",
-                                         "4 w input -H-- over Choice 9 (Clone)",
-                                         "5 w input -H-- over Choice 9 (Clone)",
-                                         "6 w input --U- over Choice 9 (Clone)",
-                                         "7 w input ---- over Choice 9 (Clone)",
-                                         "8 w input DH-- over Choice 9 (Clone)",
-                                         "9 w input --U- over Choice 9 (Clone)",
-                                         "10 w input ---B over Choice 9 (Clone)"}));
+  EXPECT_EQ(stamped("w input"),
+            (Strings{"1 w input DH-- over Target", "2 w input --U- over Target", "3 w input DH-- over Choice 9 (Clone)",
+                     "4 w input -H-- over Choice 9 (Clone)", "5 w input -H-- over Choice 9 (Clone)",
+                     "6 w input --U- over Choice 9 (Clone)", "7 w input ---- over Choice 9 (Clone)",
+                     "8 w input DH-- over Choice 9 (Clone)", "9 w input --U- over Choice 9 (Clone)",
+                     "10 w input ---B over Choice 9 (Clone)"}));
 }
 
 // Commands that run no frame, placed first, act before the first scene's start-up and see its camera.

@@ -73,15 +73,15 @@ TEST(PlatformFrame, RunsItsStepsInOrder) {
   pressed.down = pressed.held = true;
   rig.frames(1, pressed);
   rig.frames(3);
-  EXPECT_EQ(stamped(), (Strings{"0 v awake", "0 a awake",                    //
-                                "1 v start down=1", "1 a start down=1",      // sees the frame's input
-                                "1 v update", "1 a update",                  // routines wait for frame 2
-                                "2 v update", "2 a update",                  //
-                                "2 v routine", "2 a routine",                //
-                                "2 a ping",                                  // invoked by a's update
-                                "2 v gone",                                  // the removal a asked for
-                                "2 a gone", "2 b awake",                     // the load, last
-                                "3 b start down=0", "3 b update",            //
+  EXPECT_EQ(stamped(), (Strings{"0 v awake", "0 a awake",                //
+                                "1 v start down=1", "1 a start down=1",  // sees the frame's input
+                                "1 v update", "1 a update",              // routines wait for frame 2
+                                "2 v update", "2 a update",              //
+                                "2 v routine", "2 a routine",            //
+                                "2 a ping",                              // invoked by a's update
+                                "2 v gone",                              // the removal a asked for
+                                "2 a gone", "2 b awake",                 // the load, last
+                                "3 b start down=0", "3 b update",        //
                                 "4 b update", "4 b routine"}));
   EXPECT_EQ(rig.engine.sceneName(), "Order Next");
   EXPECT_EQ(rig.traced("scene").back(), R"({"frame":2,"t":0.033333,"ev":"scene","name":"Order Next"})");
@@ -137,8 +137,8 @@ TEST(PlatformRoutine, AwaitsAnotherRoutineInline) {
   EXPECT_EQ(rig.engine.routineCount(), before + 1);
   rig.frames(40);
   EXPECT_EQ(stamped("r "), (Strings{"1 r outer begins", "1 r quick", "1 r inner begins",  //
-                                    "31 r inner ends", "31 r inner freed", "31 r outer resumes",
-                                    "32 r outer ends", "32 r outer freed"}));
+                                    "31 r inner ends", "31 r inner freed", "31 r outer resumes", "32 r outer ends",
+                                    "32 r outer freed"}));
   EXPECT_EQ(rig.engine.routineCount(), before);
 }
 
@@ -233,8 +233,8 @@ TEST_P(PlatformMessageDelivery, ReachesItsReceiversAtOnce) {
   rig.frames(1);
   probe::log().clear();
   plat::Object* to = &rig.obj(d.to);
-  bool answered = d.broadcast ? rig.engine.broadcastMessage(to, d.message, d.arg)
-                              : rig.engine.sendMessage(to, d.message, d.arg);
+  bool answered =
+      d.broadcast ? rig.engine.broadcastMessage(to, d.message, d.arg) : rig.engine.sendMessage(to, d.message, d.arg);
   EXPECT_EQ(stamped(), d.heard);
   EXPECT_EQ(answered, d.traced == nullptr);
   auto lines = rig.traced("unanswered");
@@ -246,7 +246,8 @@ TEST_P(PlatformMessageDelivery, ReachesItsReceiversAtOnce) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Platform, PlatformMessageDelivery,
+INSTANTIATE_TEST_SUITE_P(
+    Platform, PlatformMessageDelivery,
     testing::Values(Delivery{false, "Parent", "note", 7, {"1 p note 7"}, nullptr},
                     Delivery{true, "Parent", "note", 7, {"1 p note 7", "1 c note 7", "1 g note 7"}, nullptr},
                     Delivery{true, "Child", "note", {}, {"1 c note 0", "1 g note 0"}, nullptr},
@@ -324,8 +325,8 @@ TEST(PlatformObject, RemovesASingleBehaviour) {
   EXPECT_EQ(stamped("first u"), (Strings{"1 first update", "2 first update"}));
   EXPECT_EQ(stamped("first gone"), (Strings{"3 first gone"}));
   EXPECT_LE(framesOf("first routine").back(), 3);
-  EXPECT_EQ(stamped("second routine"), (Strings{"2 second routine", "3 second routine", "4 second routine",
-                                                "5 second routine"}));
+  EXPECT_EQ(stamped("second routine"),
+            (Strings{"2 second routine", "3 second routine", "4 second routine", "5 second routine"}));
   EXPECT_EQ(rig.engine.routineCount(), 1u);
 }
 
@@ -381,8 +382,8 @@ TEST_P(PlatformLoadRefused, StaysInItsScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformLoadRefused,
-                         testing::Values("Nowhere", "../scenes/Keep", "scenes/Keep", "/Keep",
-                                         "Keep/../Keep", "..", ""));
+                         testing::Values("Nowhere", "../scenes/Keep", "scenes/Keep", "/Keep", "Keep/../Keep", "..",
+                                         ""));
 
 // ---------------------------------------------------------------- the pick
 
@@ -420,9 +421,9 @@ TEST_P(PlatformPickOverlap, ReturnsTheColliderDrawnOnTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformPickOverlap,
-                         testing::Values(Overlap{{1, 0, 5}, {0, 9, -5}},   // layer before order and depth
-                                         Overlap{{0, 2, 5}, {0, 1, -5}},   // order before depth
-                                         Overlap{{0, 0, -1}, {0, 0, 1}},   // then the nearer
+                         testing::Values(Overlap{{1, 0, 5}, {0, 9, -5}},  // layer before order and depth
+                                         Overlap{{0, 2, 5}, {0, 1, -5}},  // order before depth
+                                         Overlap{{0, 0, -1}, {0, 0, 1}},  // then the nearer
                                          Overlap{{-1, 3, 0}, {-2, 7, -9}}));
 
 TEST(PlatformPick, SkipsWhatCannotBeHit) {
@@ -513,11 +514,11 @@ TEST_P(PlatformEuler, AppliesAboutZThenXThenY) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformEuler,
-                         testing::Values(Turn{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},  //
-                                         Turn{{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},  //
-                                         Turn{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},  //
-                                         Turn{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},  // z before x
-                                         Turn{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},  // z before y
+                         testing::Values(Turn{{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},     //
+                                         Turn{{90, 0, 0}, {0, 1, 0}, {0, 0, 1}},     //
+                                         Turn{{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},     //
+                                         Turn{{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},    // z before x
+                                         Turn{{0, 90, 90}, {1, 0, 0}, {0, 1, 0}},    // z before y
                                          Turn{{90, 90, 0}, {0, 1, 0}, {1, 0, 0}}));  // x before y
 
 TEST(PlatformTransform, LoadedRotationIsEulerDegrees) {

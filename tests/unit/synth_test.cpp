@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -246,6 +247,7 @@ TEST(SoundContent, EverySongParsesRendersAndFitsItsUse) {
       for (size_t i = 2; i < v.size(); i += 2) typical = std::max(typical, std::abs(v[i] - v[i - 2]));
       EXPECT_LE(seam, typical);
     }
+    if (std::getenv("SYNTH_TEST_VERBOSE")) std::printf("%-14s %6.2f s  rendered in %5.1f ms\n", s.name.c_str(), secs, s.milliseconds);
 #ifdef NDEBUG
     if (!sanitized()) {
       EXPECT_LT(s.milliseconds, 100.0) << "rendering is too slow for loading";
@@ -340,6 +342,10 @@ TEST(SoundContent, TheSixteenSongsSoundDifferent) {
   for (auto& s : contentSongs())
     if (s.name.rfind("song-", 0) == 0) songs[std::atoi(s.name.c_str() + 5)] = featuresOf(s);
   ASSERT_EQ(songs.size(), 16u);
+  if (std::getenv("SYNTH_TEST_VERBOSE"))  // the table, for whoever writes a new song
+    for (auto& [i, f] : songs)
+      std::printf("song-%-2d tempo %5.1f bar %.0f notes/s %5.2f centroid %6.0f pitch %5.1f waves %zu\n", i,
+                  f.tempo, f.barBeats, f.notesPerSecond, f.centroid, f.meanPitch, f.waves.size());
   // Each pair must differ clearly in at least two ways of six: tempo, metre, key and mode (the time
   // spent on each pitch class), brightness (spectral centroid), busyness (notes a second), register, and
   // the oscillators of the pitched instruments.

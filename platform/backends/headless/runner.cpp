@@ -143,6 +143,7 @@ bool parseInputScript(std::istream& in, std::vector<ScriptCommand>& out, ScriptE
 HeadlessRunner::HeadlessRunner(Engine& engine, int fps, ScreenshotWriter screenshot)
     : engine_(engine), dt_(1.0 / fps), screenshot_(std::move(screenshot)) {
   pointer_ = {kCanvasWidth / 2.0f, kCanvasHeight / 2.0f};
+  engine_.setFrameStep(dt_);
 }
 
 void HeadlessRunner::step(FrameInput in) {

@@ -1,0 +1,3 @@
+#include "SCRIPTS/IdolEnding.h"
+
+MARISOT_BEHAVIOUR(IdolEnding)

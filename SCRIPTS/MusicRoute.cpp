@@ -1,0 +1,3 @@
+#include "SCRIPTS/MusicRoute.h"
+
+MARISOT_BEHAVIOUR(MusicRoute)

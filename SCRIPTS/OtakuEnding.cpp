@@ -1,0 +1,3 @@
+#include "SCRIPTS/OtakuEnding.h"
+
+MARISOT_BEHAVIOUR(OtakuEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/ReturnToHospitalScriptEnding.h"
+
+MARISOT_BEHAVIOUR(ReturnToHospitalScriptEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene2BFFEnding.h"
+
+MARISOT_BEHAVIOUR(Scene2BFFEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene2DateRoute.h"
+
+MARISOT_BEHAVIOUR(Scene2DateRoute)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene2IgnoredEnding.h"
+
+MARISOT_BEHAVIOUR(Scene2IgnoredEnding)

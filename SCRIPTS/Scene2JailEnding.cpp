@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene2JailEnding.h"
+
+MARISOT_BEHAVIOUR(Scene2JailEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene2MarisotMurderedEnding.h"
+
+MARISOT_BEHAVIOUR(Scene2MarisotMurderedEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene2SchoolRouteBegin.h"
+
+MARISOT_BEHAVIOUR(Scene2SchoolRouteBegin)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene2StalkerRoute.h"
+
+MARISOT_BEHAVIOUR(Scene2StalkerRoute)

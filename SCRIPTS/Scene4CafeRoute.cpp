@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene4CafeRoute.h"
+
+MARISOT_BEHAVIOUR(Scene4CafeRoute)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene4ChildhoodRoute.h"
+
+MARISOT_BEHAVIOUR(Scene4ChildhoodRoute)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene4EvilTimeMachineEnding.h"
+
+MARISOT_BEHAVIOUR(Scene4EvilTimeMachineEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene4GoodTimeMachineEnding.h"
+
+MARISOT_BEHAVIOUR(Scene4GoodTimeMachineEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene4LoversEnding.h"
+
+MARISOT_BEHAVIOUR(Scene4LoversEnding)

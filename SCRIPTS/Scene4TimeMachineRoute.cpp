@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene4TimeMachineRoute.h"
+
+MARISOT_BEHAVIOUR(Scene4TimeMachineRoute)

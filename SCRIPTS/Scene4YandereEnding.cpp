@@ -1,0 +1,3 @@
+#include "SCRIPTS/Scene4YandereEnding.h"
+
+MARISOT_BEHAVIOUR(Scene4YandereEnding)

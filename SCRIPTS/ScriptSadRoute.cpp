@@ -1,0 +1,3 @@
+#include "SCRIPTS/ScriptSadRoute.h"
+
+MARISOT_BEHAVIOUR(ScriptSadRoute)

@@ -1,0 +1,11 @@
+#pragma once
+// Keeps its object on screen only once the hidden song sequence was played; otherwise the object,
+// with everything below it, leaves the scene as it starts.
+#include "platform/engine.h"
+
+class destroyerrr : public plat::Behaviour {
+ public:
+  void start() override;
+
+  static void describe(plat::ClassBuilder<destroyerrr>&) {}
+};

@@ -1,0 +1,3 @@
+#include "SCRIPTS/normalguyEnding.h"
+
+MARISOT_BEHAVIOUR(normalguyEnding)
