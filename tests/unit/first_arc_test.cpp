@@ -55,7 +55,8 @@ TEST(FirstArc, EveryEndingFromANewInstallation) {
       EXPECT_EQ(g.pref("Ending" + std::to_string(c.number)), 1);
       EXPECT_EQ(g.pref("Ending0"), 1);  // recorded at every change before the ending
       for (int k = 1; k <= 16; ++k) {
-        if (k != c.number) EXPECT_EQ(g.pref("Ending" + std::to_string(k)), 0) << k;
+        if (k == c.number) continue;
+        EXPECT_EQ(g.pref("Ending" + std::to_string(k)), 0) << k;
       }
     }
   }
