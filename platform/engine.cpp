@@ -145,6 +145,7 @@ void Engine::frame(const FrameInput& input, double dt) {
   runInvocations();
 
   gui_.clear();
+  guiColor_ = {};
   forEachObject([&](Object* o) {
     if (o->destroyed_ || !o->activeInHierarchy()) return;
     for (auto& b : o->behaviours_)
@@ -674,6 +675,7 @@ void Engine::setListenerVolume(float v) {
 void Engine::guiLabel(float x, float y, float w, float h, const std::string& text) {
   DrawText t;
   t.text = text;
+  t.color = guiColor_;
   t.anchor = {x, y};
   t.lineHeight = std::min(h, 24.0f);
   (void)w;

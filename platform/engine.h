@@ -112,6 +112,8 @@ class Engine {
   void setListenerVolume(float v);
   float listenerVolume() const { return listenerVolume_; }
   void guiLabel(float x, float y, float w, float h, const std::string& text);
+  // The content colour of the immediate-mode labels drawn after it; white again at every frame's drawing.
+  void setGuiColor(Color c) { guiColor_ = c; }
   std::optional<int> platformCodeOverride() const { return options_.platformCode; }
   void traceEvent(const char* ev, std::initializer_list<std::pair<const char*, Json>> fields);
   void traceFields(const char* ev, const std::vector<std::pair<std::string, Json>>& fields);
@@ -198,6 +200,7 @@ class Engine {
   std::optional<std::string> pendingLoad_;
   std::string sceneName_;
   std::vector<DrawText> gui_;
+  Color guiColor_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> classWide_;
 };
 

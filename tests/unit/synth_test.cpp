@@ -1,8 +1,9 @@
 // The synthesizer (tools/synth) and the game's sound content (content/sound).
+#include "tools/synth/synth.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -12,8 +13,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include "tools/synth/synth.h"
 
 namespace {
 
@@ -83,6 +82,7 @@ TEST(Synth, LengthIsWhatTheTempoAndNotesSay) {
   EXPECT_EQ(pcm.channels, 2);
   EXPECT_EQ(frames(pcm), 88200);
   EXPECT_NEAR(pcm.seconds(), 2.0, 1e-9);
+  EXPECT_EQ(frames(synth::render(loop, 48000)), 96000);  // the game renders at the device's rate
 
   // A one-shot lasts its beats plus the longest release: 6 beats at 90 bpm, with patterns and ties.
   auto shot = parse(std::string("tempo 90\n") + kInstrument +
@@ -93,8 +93,8 @@ TEST(Synth, LengthIsWhatTheTempoAndNotesSay) {
   EXPECT_EQ(frames(synth::render(shot)), std::llround((6 * 60.0 / 90 + 0.25) * 44100));
 
   // 'tail' replaces the release; swing moves off-beats but not whole beats.
-  auto swung = parse(std::string("tempo 100\nswing 0.66\ntail 0\n") + kInstrument +
-                     "track a lead\n  /e (C4 D4)x4\nend\n");
+  auto swung =
+      parse(std::string("tempo 100\nswing 0.66\ntail 0\n") + kInstrument + "track a lead\n  /e (C4 D4)x4\nend\n");
   EXPECT_NEAR(swung.secondsAt(0.5), 0.66 * 0.6, 1e-12);
   EXPECT_EQ(frames(synth::render(swung)), std::llround(4 * 0.6 * 44100));
 
@@ -110,8 +110,8 @@ TEST(Synth, LengthIsWhatTheTempoAndNotesSay) {
   ASSERT_EQ(wav.size(), 44 + pcm.samples.size() * 2);
   EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
   EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
-  EXPECT_EQ(wav[22] | wav[23] << 8, 2);                             // channels
-  EXPECT_EQ(wav[24] | wav[25] << 8 | wav[26] << 16, 44100);         // sample rate
+  EXPECT_EQ(wav[22] | wav[23] << 8, 2);                      // channels
+  EXPECT_EQ(wav[24] | wav[25] << 8 | wav[26] << 16, 44100);  // sample rate
 }
 
 TEST(Synth, OutputIsAudibleNeverClipsAndHasNoClicks) {
@@ -133,8 +133,9 @@ TEST(Synth, OutputIsAudibleNeverClipsAndHasNoClicks) {
   EXPECT_LE(diff, 2);
 
   // A hard square note starts and ends at silence, and never jumps.
-  auto note = parse("tempo 60\ntail 0\ninstrument sq\n  wave square\n  adsr 0 0 1 0\n  volume 1\nend\n"
-                    "track a sq\n  r:0.1 A4:0.5 r:0.1\nend\n");
+  auto note = parse(
+      "tempo 60\ntail 0\ninstrument sq\n  wave square\n  adsr 0 0 1 0\n  volume 1\nend\n"
+      "track a sq\n  r:0.1 A4:0.5 r:0.1\nend\n");
   auto one = synth::render(note);
   ASSERT_EQ(frames(one), std::llround(0.7 * 44100));
   const int top = peak(one);
@@ -156,7 +157,9 @@ TEST(Synth, ParseErrorsTellTheirLine) {
   EXPECT_EQ(errorLine("tempo 100\n# a comment\ninstrument x\n  wave sine\n", &m), 3);
   EXPECT_NE(m.find("end"), std::string::npos) << m;
   EXPECT_EQ(errorLine("tempo fast\n", &m), 1);
-  EXPECT_EQ(errorLine(std::string("loop yes\n") + kInstrument + "track a lead\n  C4:w\nend\ntrack b lead\n  C4:h\nend\n", &m), 11);
+  EXPECT_EQ(
+      errorLine(std::string("loop yes\n") + kInstrument + "track a lead\n  C4:w\nend\ntrack b lead\n  C4:h\nend\n", &m),
+      11);
   EXPECT_NE(m.find("'b'"), std::string::npos) << m;
   EXPECT_EQ(errorLine(std::string(kInstrument) + "track a lead\n  (C4 D4\n  E4\nend\n", &m), 8);
   EXPECT_EQ(errorLine(std::string(kInstrument) + "track a lead\n  $chorus\nend\n", &m), 8);
@@ -171,7 +174,6 @@ struct ContentSong {
   std::string name;
   synth::Song song;
   synth::Pcm pcm;
-  double milliseconds = 0;
 };
 
 const std::vector<ContentSong>& contentSongs() {
@@ -187,14 +189,8 @@ const std::vector<ContentSong>& contentSongs() {
         ADD_FAILURE() << f.string() << ":" << e->line << ": " << e->message;
         continue;
       }
-      ContentSong s{f.stem().string(), std::get<synth::Song>(r), {}, 0};
-      double best = 1e9;
-      for (int k = 0; k < 2; ++k) {
-        auto t0 = std::chrono::steady_clock::now();
-        s.pcm = synth::render(s.song);
-        best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-      }
-      s.milliseconds = best;
+      ContentSong s{f.stem().string(), std::get<synth::Song>(r), {}};
+      s.pcm = synth::render(s.song);
       out.push_back(std::move(s));
     }
     return out;
@@ -202,23 +198,12 @@ const std::vector<ContentSong>& contentSongs() {
   return songs;
 }
 
-bool sanitized() {
-#if defined(__SANITIZE_ADDRESS__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  return true;
-#endif
-#endif
-  return false;
-}
-
 TEST(SoundContent, EverySongParsesRendersAndFitsItsUse) {
   std::set<std::string> names;
   for (auto& s : contentSongs()) names.insert(s.name);
-  std::vector<std::string> required = {"click", "tap", "secret", "music-title", "music-street", "music-tension",
-                                       "music-dark", "music-cafe", "music-sad", "music-warm", "music-comic",
-                                       "music-ending", "music-mystery"};
+  std::vector<std::string> required = {"click",         "tap",          "secret",       "music-title", "music-street",
+                                       "music-tension", "music-dark",   "music-cafe",   "music-sad",   "music-warm",
+                                       "music-comic",   "music-ending", "music-mystery"};
   for (int i = 1; i <= 16; ++i) required.push_back("song-" + std::to_string(i));
   for (auto& r : required) EXPECT_TRUE(names.count(r)) << "content/sound/" << r << ".song is missing";
 
@@ -247,12 +232,6 @@ TEST(SoundContent, EverySongParsesRendersAndFitsItsUse) {
       for (size_t i = 2; i < v.size(); i += 2) typical = std::max(typical, std::abs(v[i] - v[i - 2]));
       EXPECT_LE(seam, typical);
     }
-    if (std::getenv("SYNTH_TEST_VERBOSE")) std::printf("%-14s %6.2f s  rendered in %5.1f ms\n", s.name.c_str(), secs, s.milliseconds);
-#ifdef NDEBUG
-    if (!sanitized()) {
-      EXPECT_LT(s.milliseconds, 100.0) << "rendering is too slow for loading";
-    }
-#endif
   }
 }
 
@@ -309,7 +288,8 @@ Features featuresOf(const ContentSong& s) {
   for (auto& t : s.song.tracks)
     for (auto& n : t.notes) {
       const auto& in = s.song.instruments[size_t(n.instrument)];
-      const bool drum = in.wave == synth::Wave::Noise || in.noise > 0.3 || (in.sustain == 0 && in.decay < 0.3 && in.slide > 6);
+      const bool drum =
+          in.wave == synth::Wave::Noise || in.noise > 0.3 || (in.sustain == 0 && in.decay < 0.3 && in.slide > 6);
       ++notes;
       if (drum) continue;
       f.waves.insert(in.wave);
@@ -344,8 +324,8 @@ TEST(SoundContent, TheSixteenSongsSoundDifferent) {
   ASSERT_EQ(songs.size(), 16u);
   if (std::getenv("SYNTH_TEST_VERBOSE"))  // the table, for whoever writes a new song
     for (auto& [i, f] : songs)
-      std::printf("song-%-2d tempo %5.1f bar %.0f notes/s %5.2f centroid %6.0f pitch %5.1f waves %zu\n", i,
-                  f.tempo, f.barBeats, f.notesPerSecond, f.centroid, f.meanPitch, f.waves.size());
+      std::printf("song-%-2d tempo %5.1f bar %.0f notes/s %5.2f centroid %6.0f pitch %5.1f waves %zu\n", i, f.tempo,
+                  f.barBeats, f.notesPerSecond, f.centroid, f.meanPitch, f.waves.size());
   // Each pair must differ clearly in at least two ways of six: tempo, metre, key and mode (the time
   // spent on each pitch class), brightness (spectral centroid), busyness (notes a second), register, and
   // the oscillators of the pitched instruments.

@@ -54,9 +54,11 @@ TEST(ThirdArc, EveryEndingFromTheTitle) {
                                            c.endingScene, "Title"};
       EXPECT_EQ(g.scenesVisited(), expected);
       EXPECT_EQ(g.pref("Language"), lang);
-      for (int key : {3, c.routeKey, c.endingKey}) EXPECT_EQ(g.pref("Choice " + std::to_string(key)), 1) << key;
-      for (int key = 17; key <= 22; ++key)
-        if (key != c.routeKey && key != c.endingKey) EXPECT_EQ(g.pref("Choice " + std::to_string(key)), 0) << key;
+      EXPECT_EQ(g.pref("Choice 3"), 1);
+      for (int key = 17; key <= 22; ++key) {
+        int taken = key == c.routeKey || key == c.endingKey;
+        EXPECT_EQ(g.pref("Choice " + std::to_string(key)), taken) << key;
+      }
       EXPECT_EQ(g.pref("UnlockNext"), c.number);
       EXPECT_EQ(g.pref("Playthroughs"), 1);
       for (int k = 9; k <= 12; ++k) EXPECT_EQ(g.pref("Ending" + std::to_string(k)), k == c.number ? 1 : 0) << k;

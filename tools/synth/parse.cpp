@@ -1,6 +1,4 @@
 // The .song parser. See README.md for the format.
-#include "tools/synth/synth.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -8,6 +6,8 @@
 #include <map>
 #include <optional>
 #include <sstream>
+
+#include "tools/synth/synth.h"
 
 namespace synth {
 
@@ -76,12 +76,24 @@ std::vector<std::string> words(std::string_view line) {
 
 const std::map<std::string, std::vector<int>, std::less<>>& chords() {
   static const std::map<std::string, std::vector<int>, std::less<>> table = {
-      {"maj", {0, 4, 7}},         {"min", {0, 3, 7}},         {"dim", {0, 3, 6}},
-      {"aug", {0, 4, 8}},         {"sus2", {0, 2, 7}},        {"sus4", {0, 5, 7}},
-      {"maj7", {0, 4, 7, 11}},    {"min7", {0, 3, 7, 10}},    {"dom7", {0, 4, 7, 10}},
-      {"dim7", {0, 3, 6, 9}},     {"hdim", {0, 3, 6, 10}},    {"six", {0, 4, 7, 9}},
-      {"min6", {0, 3, 7, 9}},     {"add9", {0, 4, 7, 14}},    {"maj9", {0, 4, 7, 11, 14}},
-      {"min9", {0, 3, 7, 10, 14}}, {"dom9", {0, 4, 7, 10, 14}}, {"pow", {0, 7, 12}},
+      {"maj", {0, 4, 7}},
+      {"min", {0, 3, 7}},
+      {"dim", {0, 3, 6}},
+      {"aug", {0, 4, 8}},
+      {"sus2", {0, 2, 7}},
+      {"sus4", {0, 5, 7}},
+      {"maj7", {0, 4, 7, 11}},
+      {"min7", {0, 3, 7, 10}},
+      {"dom7", {0, 4, 7, 10}},
+      {"dim7", {0, 3, 6, 9}},
+      {"hdim", {0, 3, 6, 10}},
+      {"six", {0, 4, 7, 9}},
+      {"min6", {0, 3, 7, 9}},
+      {"add9", {0, 4, 7, 14}},
+      {"maj9", {0, 4, 7, 11, 14}},
+      {"min9", {0, 3, 7, 10, 14}},
+      {"dom9", {0, 4, 7, 10, 14}},
+      {"pow", {0, 7, 12}},
       {"oct", {0, 12}},
   };
   return table;
@@ -95,7 +107,8 @@ void parsePitch(std::string_view s, int transpose, int line, std::vector<int>& o
   int semis = kSemis[s[0] - 'A'];
   size_t i = 1;
   while (i < s.size() && (s[i] == '#' || s[i] == 'b')) semis += s[i++] == '#' ? 1 : -1;
-  if (i >= s.size() || s[i] < '0' || s[i] > '9') fail(line, "the note '" + std::string(s) + "' has no octave (C4, not C)");
+  if (i >= s.size() || s[i] < '0' || s[i] > '9')
+    fail(line, "the note '" + std::string(s) + "' has no octave (C4, not C)");
   int octave = s[i++] - '0';
   size_t inv = s.size();
   while (inv > i && s[inv - 1] == '\'') --inv;
@@ -131,9 +144,12 @@ std::optional<double> length(std::string_view s) {
   if (auto k = kLetters.find(s[0]); k != std::string_view::npos) {
     double v = kBeats[k];
     for (size_t i = 1; i < s.size(); ++i) {
-      if (s[i] == '.') v *= 1.5;
-      else if (s[i] == '3') v *= 2.0 / 3.0;
-      else return std::nullopt;
+      if (s[i] == '.')
+        v *= 1.5;
+      else if (s[i] == '3')
+        v *= 2.0 / 3.0;
+      else
+        return std::nullopt;
     }
     return v;
   }
@@ -249,8 +265,10 @@ class Parser {
       }
       const std::string& key = w[0];
       if (key == "instrument" || key == "pattern" || key == "track") {
-        if (key == "track") arity(w, 1, 2, lineNo);
-        else arity(w, 1, 1, lineNo);
+        if (key == "track")
+          arity(w, 1, 2, lineNo);
+        else
+          arity(w, 1, 1, lineNo);
         block = Block{w[1], w.size() > 2 ? w[2] : "", lineNo, {}};
         if (key == "instrument") {
           if (instrumentIndex_.count(w[1])) fail(lineNo, "instrument '" + w[1] + "' is defined twice");
@@ -273,9 +291,12 @@ class Parser {
         song.barBeats = num(w, 1, lineNo, 0.25, 64);
       } else if (key == "loop") {
         arity(w, 1, 1, lineNo);
-        if (w[1] == "yes" || w[1] == "on") song.loop = true;
-        else if (w[1] == "no" || w[1] == "off") song.loop = false;
-        else fail(lineNo, "'loop' is yes or no");
+        if (w[1] == "yes" || w[1] == "on")
+          song.loop = true;
+        else if (w[1] == "no" || w[1] == "off")
+          song.loop = false;
+        else
+          fail(lineNo, "'loop' is yes or no");
       } else if (key == "swing") {
         arity(w, 1, 1, lineNo);
         song.swing = num(w, 1, lineNo, 0.5, 0.75);
@@ -310,9 +331,11 @@ class Parser {
     const std::string& k = w[0];
     if (k == "wave") {
       arity(w, 1, 2, line);
-      static const std::map<std::string, Wave, std::less<>> waves = {
-          {"sine", Wave::Sine}, {"square", Wave::Square}, {"saw", Wave::Saw},
-          {"triangle", Wave::Triangle}, {"noise", Wave::Noise}};
+      static const std::map<std::string, Wave, std::less<>> waves = {{"sine", Wave::Sine},
+                                                                     {"square", Wave::Square},
+                                                                     {"saw", Wave::Saw},
+                                                                     {"triangle", Wave::Triangle},
+                                                                     {"noise", Wave::Noise}};
       auto it = waves.find(w[1]);
       if (it == waves.end()) fail(line, "unknown wave '" + w[1] + "' (sine, square, saw, triangle, noise)");
       in.wave = it->second;
@@ -430,8 +453,10 @@ class Parser {
   size_t closing(const std::vector<Tok>& toks, size_t i, size_t e) {
     int depth = 0;
     for (size_t j = i; j < e; ++j) {
-      if (toks[j].text == "(") ++depth;
-      else if (toks[j].text[0] == ')' && --depth == 0) return j;
+      if (toks[j].text == "(")
+        ++depth;
+      else if (toks[j].text[0] == ')' && --depth == 0)
+        return j;
     }
     fail(toks[i].line, "'(' without its ')'");
   }
@@ -446,7 +471,8 @@ class Parser {
         std::string_view count = std::string_view(toks[j].text).substr(1);
         int n = 1;
         if (!count.empty()) {
-          if (count[0] != 'x' && count[0] != '*') fail(toks[j].line, "a repeat ends with ')xN', not '" + toks[j].text + "'");
+          if (count[0] != 'x' && count[0] != '*')
+            fail(toks[j].line, "a repeat ends with ')xN', not '" + toks[j].text + "'");
           auto v = integer(count.substr(1));
           if (!v || *v < 1 || *v > 256) fail(toks[j].line, "'" + toks[j].text + "': repeat 1 to 256 times");
           n = *v;

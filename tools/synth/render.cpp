@@ -7,8 +7,6 @@
 // chunks, each segment starting a little early so that voices and filters are warm where it begins; the
 // ping-pong echo and the reverb then run at half the sample rate over the whole song. Last: loop folding
 // (what sounds past a loop's end comes back at its start), loudness and 16-bit output.
-#include "tools/synth/synth.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -17,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <thread>
+
+#include "tools/synth/synth.h"
 #ifdef SYNTH_TIMING
 #include <chrono>
 #include <cstdio>
@@ -34,14 +34,14 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kPhase = 4294967296.0;  // oscillator phases are 32-bit fractions of a cycle
 constexpr float kToUnit = 1.0f / 4294967296.0f;
-constexpr int kBlock = 32;              // samples between updates of pitch, filter and envelope slope
-constexpr int64_t kChunk = 1024;        // samples mixed at a time
-constexpr double kRing = 0.2;           // seconds a static filter keeps running after its last note
-constexpr double kMinAttack = 0.002;    // seconds: no note starts or stops with a click
+constexpr int kBlock = 32;            // samples between updates of pitch, filter and envelope slope
+constexpr int64_t kChunk = 1024;      // samples mixed at a time
+constexpr double kRing = 0.2;         // seconds a static filter keeps running after its last note
+constexpr double kMinAttack = 0.002;  // seconds: no note starts or stops with a click
 constexpr double kMinRelease = 0.005;
-constexpr double kTargetRms = 0.13;     // the studio's loudness (about -18 dBFS)
-constexpr double kPeak = 0.89;          // -1 dBFS
-constexpr double kFadeOut = 0.01;       // seconds at the end of a one-shot
+constexpr double kTargetRms = 0.13;  // the studio's loudness (about -18 dBFS)
+constexpr double kPeak = 0.89;       // -1 dBFS
+constexpr double kFadeOut = 0.01;    // seconds at the end of a one-shot
 
 struct SineTable {
   static constexpr int N = 4096;
@@ -199,8 +199,7 @@ class VoiceState {
     eNext_ = env_.at(0) * v.amp;
     hz_ = pitchAt(0);
     // A percussive note (no sustain) is silent, below -80 dB, long before its written end.
-    if (in.sustain <= 0 && in.decay > 0)
-      n_ = std::min(n_, int64_t(env_.attack + 9.3 * env_.tau) + kBlock);
+    if (in.sustain <= 0 && in.decay > 0) n_ = std::min(n_, int64_t(env_.attack + 9.3 * env_.tau) + kBlock);
   }
 
   bool done() const { return pos_ >= n_; }
@@ -210,11 +209,21 @@ class VoiceState {
   // Renders the next `count` samples, adding them into `out`.
   void run(float* out, int64_t count) {
     switch (in_->wave) {
-      case Wave::Sine: runWave<Wave::Sine>(out, count); break;
-      case Wave::Square: runWave<Wave::Square>(out, count); break;
-      case Wave::Saw: runWave<Wave::Saw>(out, count); break;
-      case Wave::Triangle: runWave<Wave::Triangle>(out, count); break;
-      case Wave::Noise: runWave<Wave::Noise>(out, count); break;
+      case Wave::Sine:
+        runWave<Wave::Sine>(out, count);
+        break;
+      case Wave::Square:
+        runWave<Wave::Square>(out, count);
+        break;
+      case Wave::Saw:
+        runWave<Wave::Saw>(out, count);
+        break;
+      case Wave::Triangle:
+        runWave<Wave::Triangle>(out, count);
+        break;
+      case Wave::Noise:
+        runWave<Wave::Noise>(out, count);
+        break;
     }
   }
 
@@ -387,8 +396,10 @@ class VoiceState {
 
   template <Wave W>
   void runWave(float* out, int64_t count) {
-    if (fenv_) runAs<W, true>(out, count);
-    else runAs<W, false>(out, count);
+    if (fenv_)
+      runAs<W, true>(out, count);
+    else
+      runAs<W, false>(out, count);
   }
 };
 
@@ -406,12 +417,12 @@ struct Plan {
   std::vector<Voice> voices;  // by start
   std::vector<Channel> channels;
   const std::vector<Instrument>* instruments = nullptr;
-  int64_t total = 0;          // samples rendered, tails included; whole chunks
-  int64_t warm = kChunk;      // samples a segment starts early, for the filters
+  int64_t total = 0;      // samples rendered, tails included; whole chunks
+  int64_t warm = kChunk;  // samples a segment starts early, for the filters
   bool anyEcho = false, anyReverb = false;
-  float* L = nullptr;         // the dry mix, full rate
+  float* L = nullptr;  // the dry mix, full rate
   float* R = nullptr;
-  float* E = nullptr;         // the sends, half rate
+  float* E = nullptr;  // the sends, half rate
   float* V = nullptr;
 };
 
@@ -633,7 +644,9 @@ std::unique_ptr<T[]> uninitialised(size_t n) {  // pages are touched first by th
 }  // namespace
 
 #ifdef SYNTH_TIMING
-#define SYNTH_T(name) std::fprintf(stderr, "  %-10s %6.1f ms\n", name, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0__).count())
+#define SYNTH_T(name)                              \
+  std::fprintf(stderr, "  %-10s %6.1f ms\n", name, \
+               std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0__).count())
 #else
 #define SYNTH_T(name)
 #endif
@@ -866,7 +879,7 @@ std::vector<uint8_t> encodeWav(const Pcm& pcm) {
   auto put = [&](uint32_t v, int bytes) {
     for (int k = 0; k < bytes; ++k) out[at++] = uint8_t(v >> (8 * k));
   };
-  auto tag = [&](const char (&s)[5]) {
+  auto tag = [&](const char(&s)[5]) {
     for (int k = 0; k < 4; ++k) out[at++] = uint8_t(s[k]);
   };
   tag("RIFF");

@@ -17,21 +17,21 @@ enum class Wave { Sine, Square, Saw, Triangle, Noise };
 struct Instrument {
   std::string name;
   Wave wave = Wave::Sine;
-  double duty = 0.5;                                         // square: part of the period that is high
+  double duty = 0.5;                                                 // square: part of the period that is high
   double attack = 0.005, decay = 0.1, sustain = 0.8, release = 0.1;  // seconds, level 0..1, seconds
-  double volume = 0.5;                                       // 0..1
-  double pan = 0;                                            // -1 left .. 1 right
-  double vibratoRate = 0, vibratoDepth = 0, vibratoDelay = 0;  // Hz, semitones, seconds
-  double cutoff = 0, resonance = 0.707;                      // low-pass in Hz (0: none), its Q
-  double filterEnv = 0, filterDecay = 0.1;                   // Hz added to the cutoff at note start, decay s
-  double highpass = 0;                                       // Hz (0: none)
-  double slide = 0, slideTime = 0.05;                        // semitones off at note start, glide time s
-  double detune = 0;                                         // cents between two oscillators (0: one)
-  double fmRatio = 0, fmIndex = 0, fmDecay = 0;              // sine only: phase modulation
-  double arp = 0;                                            // Hz: a chord steps through its notes
-  bool arpPerBeat = false;                                   // arp counts steps per beat, not per second
-  double noise = 0;                                          // 0..1 of white noise mixed into the wave
-  double echo = 0, reverb = 0;                               // effect sends 0..1
+  double volume = 0.5;                                               // 0..1
+  double pan = 0;                                                    // -1 left .. 1 right
+  double vibratoRate = 0, vibratoDepth = 0, vibratoDelay = 0;        // Hz, semitones, seconds
+  double cutoff = 0, resonance = 0.707;                              // low-pass in Hz (0: none), its Q
+  double filterEnv = 0, filterDecay = 0.1;                           // Hz added to the cutoff at note start, decay s
+  double highpass = 0;                                               // Hz (0: none)
+  double slide = 0, slideTime = 0.05;                                // semitones off at note start, glide time s
+  double detune = 0;                                                 // cents between two oscillators (0: one)
+  double fmRatio = 0, fmIndex = 0, fmDecay = 0;                      // sine only: phase modulation
+  double arp = 0;                                                    // Hz: a chord steps through its notes
+  bool arpPerBeat = false;                                           // arp counts steps per beat, not per second
+  double noise = 0;                                                  // 0..1 of white noise mixed into the wave
+  double echo = 0, reverb = 0;                                       // effect sends 0..1
 };
 
 // One note (or chord) of a track, in beats from the song's start.
@@ -39,8 +39,8 @@ struct Note {
   double beat = 0, beats = 0;
   std::vector<int> pitches;  // MIDI note numbers, 60 = C4
   double velocity = 1;
-  int instrument = 0;        // index into Song::instruments
-  int line = 0;              // source line, for messages
+  int instrument = 0;  // index into Song::instruments
+  int line = 0;        // source line, for messages
 };
 
 struct Track {
@@ -51,21 +51,21 @@ struct Track {
 };
 
 struct Song {
-  double tempo = 120;          // quarter-note beats per minute
-  double barBeats = 4;         // beats per bar, for the '|' checks
+  double tempo = 120;   // quarter-note beats per minute
+  double barBeats = 4;  // beats per bar, for the '|' checks
   bool loop = false;
-  double swing = 0.5;          // where the off-beat eighth falls, 0.5 = straight
+  double swing = 0.5;  // where the off-beat eighth falls, 0.5 = straight
   double echoBeats = 0.75, echoFeedback = 0.35;
-  double reverbSize = 0.5;     // 0..1
-  double master = 1;           // loudness, 1 = the studio's standard
-  double tail = -1;            // one-shots: seconds after the last beat; < 0: the longest release used
+  double reverbSize = 0.5;  // 0..1
+  double master = 1;        // loudness, 1 = the studio's standard
+  double tail = -1;         // one-shots: seconds after the last beat; < 0: the longest release used
   std::vector<Instrument> instruments;
   std::vector<Track> tracks;
 
-  double beats() const;        // the length of the longest track
+  double beats() const;                 // the length of the longest track
   double secondsAt(double beat) const;  // when a beat falls, swing included
-  double noteSeconds() const;  // beats() at the tempo (swing included)
-  double seconds() const;      // the length render() produces: noteSeconds() for a loop, plus the tail otherwise
+  double noteSeconds() const;           // beats() at the tempo (swing included)
+  double seconds() const;  // the length render() produces: noteSeconds() for a loop, plus the tail otherwise
 };
 
 struct ParseError {
@@ -77,9 +77,7 @@ struct Pcm {
   int sampleRate = 44100;
   int channels = 2;
   std::vector<int16_t> samples;  // interleaved
-  double seconds() const {
-    return samples.empty() ? 0.0 : double(samples.size()) / channels / sampleRate;
-  }
+  double seconds() const { return samples.empty() ? 0.0 : double(samples.size()) / channels / sampleRate; }
 };
 
 std::variant<Song, ParseError> parseSong(std::string_view text);

@@ -1,0 +1,11 @@
+#pragma once
+// Kept so that scenes may still carry it: it starts and runs each frame doing nothing.
+#include "platform/engine.h"
+
+class Insane : public plat::Behaviour {
+ public:
+  void start() override;
+  void update() override;
+
+  static void describe(plat::ClassBuilder<Insane>&) {}
+};

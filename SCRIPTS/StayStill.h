@@ -1,0 +1,10 @@
+#pragma once
+// Keeps its object from rolling: the z part of its rotation is cleared every frame.
+#include "platform/engine.h"
+
+class StayStill : public plat::Behaviour {
+ public:
+  void update() override;
+
+  static void describe(plat::ClassBuilder<StayStill>&) {}
+};
