@@ -14,6 +14,6 @@ class Scene4ChildhoodRoute : public SceneClass<Scene4ChildhoodRoute> {
 
  protected:
   plat::Sprite* faceField(const std::string& name) override {
-    return ScenePlayer::faceField(name);
+    return name == "marisotSurprised" ? &marisotSurprised : ScenePlayer::faceField(name);
   }
 };
