@@ -812,10 +812,13 @@ DrawList Engine::drawList() {
   }
   std::vector<std::pair<SortKey, DrawItem>> items;
   std::size_t seq = 0;
+  // Whatever lies nearer than the camera (smaller z) is behind it and out of sight.
+  const float nearest = cam ? cam->position().z : -std::numeric_limits<float>::infinity();
   forEachObject([&](Object* o) {
     ++seq;
     if (o->destroyed_ || !o->activeInHierarchy()) return;
-    if (o->sprite && o->sprite->enabled) {
+    const bool behind = o->position().z < nearest;
+    if (o->sprite && o->sprite->enabled && !behind) {
       DrawItem it;
       it.kind = DrawItem::Kind::Quad;
       it.quad.picture = o->sprite->picture;
@@ -823,7 +826,7 @@ DrawList Engine::drawList() {
       it.quad.color = o->sprite->color * o->sprite->material;
       items.push_back({keyOf(o, seq), std::move(it)});
     }
-    if (o->text && !o->text->text.empty()) {
+    if (o->text && !o->text->text.empty() && !behind) {
       DrawItem it;
       it.kind = DrawItem::Kind::Text;
       Vec3 p = o->position();
@@ -838,6 +841,7 @@ DrawList Engine::drawList() {
     if (o->particles) {
       auto& pe = *o->particles;
       for (auto& p : pe.particles) {
+        if (p.position.z < nearest) continue;
         DrawItem it;
         float h = pe.size / 2;
         it.quad.picture = pe.picture;

@@ -119,7 +119,9 @@ TEST(Gallery, APressDuringTheReplaysWaitDecidesWhatLoads) {
     auto h = open("Endings", "pref Ending3 1\npref Ending5 1\n");  // ending 6 unseen
     h->play(std::string("tap ending3\nframes 10\npress ") + c.pressed + "\nwait 0.6");
     EXPECT_EQ(loadsAsked(*h), c.loads);
-    if (c.loads.empty()) EXPECT_EQ(h->engine->sceneName(), "Endings");
+    if (c.loads.empty()) {
+      EXPECT_EQ(h->engine->sceneName(), "Endings");
+    }
   }
 }
 
