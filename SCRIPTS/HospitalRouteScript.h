@@ -8,7 +8,6 @@ class HospitalRouteScript : public BackgroundScene<HospitalRouteScript> {
  public:
   static constexpr float kNewY = 2.473841f;
   static constexpr float kNewX = -1.364248f;
-  static constexpr int kFirstLineAfterTransition = 120;
 
   plat::TemplateRef petals;
 
@@ -16,10 +15,6 @@ class HospitalRouteScript : public BackgroundScene<HospitalRouteScript> {
     describeBackground(c);
     c.field("petals", &HospitalRouteScript::petals);
   }
-
-  // The line after the transition clears the lock the transition set, so that a tap can complete
-  // its reveal like any other line's.
-  plat::Routine AnimateText(std::string strComplete) override;
 
  protected:
   plat::TemplateRef petalEffect() override { return petals; }

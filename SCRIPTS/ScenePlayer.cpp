@@ -251,6 +251,7 @@ void ScenePlayer::runEvent(const ScriptEvent& ev) {
     case ScriptEvent::Kind::Music:
       if (bgm && bgm->audio) bgm->audio->setVolume(static_cast<float>(ev.value));
       break;
+    case ScriptEvent::Kind::Unlock: classWide().disabled = false; break;
     default: break;
   }
 }

@@ -143,6 +143,7 @@ struct Loader {
     if (s == "opening fade") return {K::OpeningFade, "", 0};
     if (s == "background fade") return {K::BackgroundFade, "", 0};
     if (s == "BackgroundTransition") return {K::BackgroundTransition, "", 0};
+    if (s == "unlock") return {K::Unlock, "", 0};
     fail(n, "unknown event '" + s + "'");
   }
 

@@ -27,6 +27,7 @@ struct ScriptEvent {
     OpeningFade,      // the interface fades in before the line
     BackgroundFade,   // the background fades in before the line
     BackgroundTransition,
+    Unlock,           // clears the advance lock before the line, so a tap may complete its reveal
   };
   Kind kind;
   std::string name;

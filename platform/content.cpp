@@ -207,6 +207,7 @@ struct ObjectParser {
       if (s["picture"]) sp.picture = r.str(s["picture"]);
       if (!sp.picture.empty() && !content.hasPicture(sp.picture)) r.fail(s["picture"], "no picture '" + sp.picture + "'");
       sp.size = s["size"] ? r.vec2(s["size"]) : (sp.picture.empty() ? Vec2{1, 1} : content.pictureSize(sp.picture));
+      sp.sizedFor = sp.picture;
       if (s["color"]) sp.color = r.color(s["color"]);
       if (s["material"]) sp.material = r.color(s["material"]);
       if (s["layer"]) sp.layer = r.integer(s["layer"]);

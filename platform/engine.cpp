@@ -756,6 +756,12 @@ std::array<Vec2, 4> quadOf(const Object* o, Vec2 size, Vec2 offset) {
 
 }  // namespace
 
+Vec2 Engine::drawnSize(const SpriteRenderer& s) const {
+  if (s.picture == s.sizedFor || s.picture.empty() || s.sizedFor.empty()) return s.size;
+  Vec2 was = content_.pictureSize(s.sizedFor), now = content_.pictureSize(s.picture);
+  return {s.size.x * now.x / was.x, s.size.y * now.y / was.y};
+}
+
 Object* Engine::pick(Vec3 world) const {
   Object* best = nullptr;
   SortKey bestKey{};
@@ -822,7 +828,7 @@ DrawList Engine::drawList() {
       DrawItem it;
       it.kind = DrawItem::Kind::Quad;
       it.quad.picture = o->sprite->picture;
-      it.quad.corners = quadOf(o, o->sprite->size, {});
+      it.quad.corners = quadOf(o, drawnSize(*o->sprite), {});
       it.quad.color = o->sprite->color * o->sprite->material;
       items.push_back({keyOf(o, seq), std::move(it)});
     }

@@ -68,6 +68,9 @@ class Engine {
   Vec3 pointerWorld() const { return screenToWorld(input_.pointer); }
   // The collider under a world point; where colliders overlap, the one drawn on top.
   Object* pick(Vec3 world) const;
+  // The world size a sprite is drawn at: its size, scaled to its picture's own size when the picture
+  // was changed after the size was given.
+  Vec2 drawnSize(const SpriteRenderer& s) const;
 
   // --- objects ---
   Object* find(const std::string& name) const;     // the first active object of that name

@@ -253,8 +253,8 @@ TEST(Credits, OnlyTheDesktopBuildTellsTheStoreObject) {
               code == 2 ? 1u : 0u);
     EXPECT_TRUE(songsPlayed(*h).empty());  // a controller with `endings` set plays no song
   }
-  // The real screen has no such object: nothing is sent, and nothing goes wrong.
+  // The real screen finds the store object that the title switched on in the desktop build.
   auto h = credits(1, "", 2);
-  EXPECT_TRUE(h->traced("unanswered", {"achievementGet"}).empty());
+  EXPECT_EQ(h->traced("unanswered", {"\"to\":\"STEAM\"", "\"message\":\"achievementGet\"", "\"arg\":32"}).size(), 1u);
   EXPECT_TRUE(h->errors.empty());
 }

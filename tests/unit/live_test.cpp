@@ -102,10 +102,14 @@ TEST(Live, EveryReleaseOverAnObjectIsLoggedAndOnlyAButtonTapActs) {
     EXPECT_EQ(clicks.size(), std::size_t(c.clicks));
     auto shares = h->traced("unanswered", {"Call\""});
     EXPECT_EQ(shares.size(), c.unanswered ? 1u : 0u);
-    if (c.unanswered && !shares.empty()) EXPECT_NE(shares[0].find(c.unanswered), std::string::npos) << shares[0];
+    if (c.unanswered && !shares.empty()) {
+      EXPECT_NE(shares[0].find(c.unanswered), std::string::npos) << shares[0];
+    }
     auto links = h->traced("link", {"\"kind\":\"MakerSocialPage\""});
     ASSERT_EQ(links.size(), c.link ? 1u : 0u);
-    if (c.link) EXPECT_EQ(GameHarness::frameOf(links[0]) - GameHarness::frameOf(clicks[0]), 30);
+    if (c.link) {
+      EXPECT_EQ(GameHarness::frameOf(links[0]) - GameHarness::frameOf(clicks[0]), 30);
+    }
     EXPECT_EQ(h->traced("scene").size(), 2u);  // still on the screen
   }
 }
@@ -139,7 +143,9 @@ TEST(Live, LeftAloneThePointRestsThenVisitsASpotAndHopsThreeTimes) {
     from = f.currentSpot;
     point = nowPoint;
     face = nowFace;
-    if (aims.empty()) ASSERT_TRUE(nowPoint == home);
+    if (aims.empty()) {
+      ASSERT_TRUE(nowPoint == home);
+    }
   }
   ASSERT_EQ(aims.size(), 5u);
   const double expectedAt[] = {5, 6, 7, 8, 10};

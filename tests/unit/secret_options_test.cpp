@@ -40,6 +40,15 @@ struct Shown {
   plat::Color colour;
 };
 
+// The pointer goes through canvas pixels and back, so a world point it reaches is near, not equal.
+void expectAt(const plat::Object* o, plat::Vec3 at) {
+  ASSERT_TRUE(o);
+  plat::Vec3 p = o->position();
+  EXPECT_NEAR(p.x, at.x, 1e-4) << o->name();
+  EXPECT_NEAR(p.y, at.y, 1e-4) << o->name();
+  EXPECT_EQ(p.z, at.z) << o->name();
+}
+
 void expectParticles(const plat::Object* o, const Shown& s) {
   ASSERT_TRUE(o && o->particles) << (o ? o->name() : "no object");
   EXPECT_EQ(o->particles->rate, s.rate) << o->name();
@@ -108,26 +117,25 @@ TEST(SecretOptions, AChoiceButtonStoresItsValueAndEveryDisplayShowsItAtOnce) {
                         Case{"7", "chooser2", 3, {60, 0.97f, kWhite}, "Colour Ring", 1.46f},
                         Case{"8", "chooser2", 4, {60, 0.97f, kRed}, "Colour Ring", 4.52f}}) {
     SCOPED_TRACE(c.button);
-    // Start from the other end of both rows, so that every case moves something.
+    // Start from the other end of both rows, so that every case moves something; the row not
+    // tapped keeps showing red, or the largest size.
     auto h = open("Secret Options", "pref chooser1 4\npref chooser2 4\n");
-    const Shown before{500, 4, kRed};
-    h->play(std::string("press ") + c.button + "\nrelease " + c.button);
+    const bool size = std::string(c.key) == "chooser1";
+    const Shown touch = size ? Shown{c.touch.rate, c.touch.speed, kRed} : Shown{500, 4, c.touch.colour};
+    h->play(std::string("tap ") + c.button);
     EXPECT_EQ(h->pref(c.key), c.value);
     EXPECT_EQ(clicks(*h).size(), 1u);
     // In the frame of the release.
-    Shown touch = c.touch;
-    if (std::string(c.key) == "chooser1") touch.colour = before.colour;
-    else touch.rate = before.rate, touch.speed = before.speed;
     expectParticles(h->obj("FingerTouch"), touch);
     expectParticles(h->obj("Burst Preview"), touch);
     EXPECT_EQ(h->obj("FingerTouch Petals")->particles->startColor, touch.colour);
     EXPECT_EQ(h->obj(c.ring)->position().x, c.ringX);
-    EXPECT_EQ(h->obj(c.ring)->position().y, std::string(c.ring) == "Size Ring" ? 2.1f : -0.6f);
-    // The burst of that tap's press started after the choice, so it shows it too.
+    EXPECT_EQ(h->obj(c.ring)->position().y, size ? 2.1f : -0.6f);
+    // The next burst shows it too.
+    h->play("pressat 8 4.5\nreleaseat 8 4.5");
     auto bursts = named(*h, "Touch Burst(Clone)");
-    ASSERT_EQ(bursts.size(), 1u);
-    h->frames(1);
-    expectParticles(bursts[0], touch);
+    ASSERT_EQ(bursts.size(), 2u);
+    expectParticles(bursts[1], touch);
   }
 }
 
@@ -151,25 +159,26 @@ TEST(SecretOptions, TheTouchEffectWaitsUntilTheFirstPressThenFollowsTheFingerAnd
   h->play("frames 5");
   EXPECT_EQ(touch->position(), (plat::Vec3{0, -20, 100}));
   // Held over a button it follows the pointer; over empty space it stands at the origin.
-  h->play("point 1.7 -2.4\npressat 1.7 -2.4");
-  EXPECT_EQ(touch->position(), (plat::Vec3{1.7f, -2.4f, 0}));
+  h->play("pressat 1.7 -2.4");
+  expectAt(touch, {1.7f, -2.4f, 0});
   auto bursts = named(*h, "Touch Burst(Clone)");
   ASSERT_EQ(bursts.size(), 1u);
-  EXPECT_EQ(bursts[0]->position(), (plat::Vec3{1.7f, -2.4f, 0}));
+  expectAt(bursts[0], {1.7f, -2.4f, 0});
   h->play("point 8 4.5\nframes 1");
-  EXPECT_EQ(touch->position(), (plat::Vec3{0, 0, 0}));
-  h->play("releaseat 1.7 -2.4");
-  EXPECT_EQ(touch->position(), (plat::Vec3{1.7f, -2.4f, -200}));
+  expectAt(touch, {0, 0, 0});
+  h->play("releaseat 1.5 -0.6");
+  expectAt(touch, {1.5f, -0.6f, -200});
   // A press over empty space puts its burst at the world origin.
   h->play("pressat 8 4.5\nreleaseat 8 4.5");
   bursts = named(*h, "Touch Burst(Clone)");
   ASSERT_EQ(bursts.size(), 2u);
   EXPECT_EQ(bursts[1]->position(), (plat::Vec3{0, 0, 0}));
   EXPECT_EQ(touch->position(), (plat::Vec3{0, 0, -200}));
-  // Behind the camera its particles are out of sight.
-  h->play("frames 30");
+  // Behind the camera its particles are out of sight; only its petals use that picture.
+  h->play("wait 1");
+  EXPECT_FALSE(h->obj("FingerTouch Petals")->particles->particles.empty());
   for (auto& item : h->engine->drawList().items)
-    EXPECT_NE(item.quad.corners[0].y, -0.16f) << "a particle of the parked effect is drawn";
+    EXPECT_NE(item.quad.picture, "petal") << "a petal of the parked effect is drawn";
   // Each burst goes two seconds after it was placed.
   h->play("wait 2.1");
   EXPECT_TRUE(named(*h, "Touch Burst(Clone)").empty());
@@ -195,7 +204,7 @@ TEST(SecretOptions, TheTouchEffectLivesOnInLaterScenesAndASecondVisitDoesNotDoub
   ASSERT_EQ(touches.size(), 1u);
   EXPECT_EQ(touches[0], first);
   EXPECT_EQ(named(*h, "Touch Burst(Clone)").size(), 1u);  // the story scene's went with it
-  EXPECT_EQ(h->traced("scene").size(), 4u);
+  EXPECT_EQ(h->traced("scene").size(), 5u);
   EXPECT_TRUE(h->errors.empty());
 }
 
@@ -239,8 +248,10 @@ TEST(SecretOptions, ReleaseOverAnotherObjectOrOverNothingDoesNothing) {
   EXPECT_EQ(h->pref("chooser1"), 0);
   EXPECT_TRUE(clicks(*h).empty());
   EXPECT_EQ(h->obj("Size Ring")->position().x, -4.62f);
+  EXPECT_TRUE(h->traced("pref", {"chooser"}).empty());
+  EXPECT_TRUE(h->traced("link").empty());
   // The touch effect still bursts at every press.
-  EXPECT_EQ(h->traced("pref").size(), 4u);  // the script's own
+  EXPECT_EQ(named(*h, "Touch Burst(Clone)").size(), 3u);
 }
 
 TEST(SecretOptions, OnlyTheDesktopStoreBuildAsksForItsAchievement) {

@@ -200,3 +200,13 @@ TEST(TitleButtons, BackKeyQuits) {
   EXPECT_TRUE(h->engine->quitRequested());
   EXPECT_EQ(h->traced("quit").size(), 1u);
 }
+
+TEST(TitleStore, TheDesktopStoreObjectIsOnInTheDesktopBuildAndKeptOnceForTheRun) {
+  for (int code : {0, 1, 2}) {
+    SCOPED_TRACE(code);
+    auto h = title(code);
+    h->play("frames 1\nload Scene - Duo Ending\nframes 2\nload Title\nframes 2\nload Title\nframes 2");
+    EXPECT_EQ(countNamed(*h, "STEAM"), 1);
+    EXPECT_EQ(h->exists("STEAM"), code == 2);  // switched on only in the desktop build
+  }
+}
