@@ -1,5 +1,5 @@
-// Playing the first arc from a new installation to each of its endings, the way a player does:
-// the title, "Start", the prologue's first choice, the route choices, the ending card and back.
+// What is particular to the first arc: its rewinds through a branch, its prompts and plates, the
+// heroine put out of view, and a card counted again. Its endings are played in endings_test.cpp.
 #include <gtest/gtest.h>
 
 #include "SCRIPTS/ScenePlayer.h"
@@ -11,56 +11,6 @@ namespace {
 using Player = GameHarness;
 
 }  // namespace
-
-TEST(FirstArc, EveryEndingFromANewInstallation) {
-  struct Case {
-    int route, ending;  // the murder route's choice, then the route scene's choice
-    const char* routeScene;
-    const char* endingScene;
-    int routeKey, endingKey, number;
-  } cases[] = {
-      {1, 1, "Scene - Dungeon Route", "Scene - Duo Ending", 9, 7, 5},
-      {1, 2, "Scene - Dungeon Route", "Scene - Insanity Ending", 9, 8, 6},
-      {2, 1, "Scene - Cafe Route", "Scene - Slave Ending", 10, 5, 7},
-      {2, 2, "Scene - Cafe Route", "Scene - Loser Ending", 10, 6, 8},
-  };
-  const char* languages[] = {"English", "Spanish"};
-  for (int lang = 0; lang < 2; ++lang) {
-    for (auto& c : cases) {
-      SCOPED_TRACE(std::string(languages[lang]) + " " + c.endingScene);
-      Player g;
-      g.play("frames 1");
-      ASSERT_TRUE(g.exists("Languages(Clone)"));  // a first start asks for the language
-      g.play(std::string("tap ") + languages[lang] + "\nwait 1\ntap Start\nwait 1");
-      ASSERT_EQ(g.engine->sceneName(), "test Scene");
-      g.playScene(1);
-      ASSERT_EQ(g.engine->sceneName(), "Scene - Murder Route");
-      g.playScene(c.route);
-      ASSERT_EQ(g.engine->sceneName(), c.routeScene);
-      g.playScene(c.ending);
-      ASSERT_EQ(g.engine->sceneName(), c.endingScene);
-      g.playScene(0);
-      ASSERT_EQ(g.engine->sceneName(), "Title");
-      g.play("wait 2");  // the overlay fades out over the title and records the ending
-
-      std::vector<std::string> expected = {"Title", "Title", "test Scene", "Scene - Murder Route", c.routeScene,
-                                           c.endingScene, "Title"};
-      EXPECT_EQ(g.scenesVisited(), expected);
-      EXPECT_EQ(g.pref("Language"), lang == 0 ? 0 : 2);
-      EXPECT_EQ(g.pref("Choice 1"), 1);
-      EXPECT_EQ(g.pref("Choice " + std::to_string(c.routeKey)), 1);
-      EXPECT_EQ(g.pref("Choice " + std::to_string(c.endingKey)), 1);
-      EXPECT_EQ(g.pref("UnlockNext"), c.number);
-      EXPECT_EQ(g.pref("Playthroughs"), 1);
-      EXPECT_EQ(g.pref("Ending" + std::to_string(c.number)), 1);
-      EXPECT_EQ(g.pref("Ending0"), 1);  // recorded at every change before the ending
-      for (int k = 1; k <= 16; ++k) {
-        if (k == c.number) continue;
-        EXPECT_EQ(g.pref("Ending" + std::to_string(k)), 0) << k;
-      }
-    }
-  }
-}
 
 TEST(FirstArc, RewindThroughABranchReRunsItsMovesAndFaces) {
   Player g;

@@ -31,53 +31,6 @@ void load(Player& g, const std::string& scene, int language) {
 
 }  // namespace
 
-TEST(FourthArc, EveryEndingFromTheTitle) {
-  struct Case {
-    int route, ending;  // the cafe's choice, then the route scene's choice
-    const char* routeScene;
-    const char* endingScene;
-    int routeKey, endingKey, number;
-  } cases[] = {
-      {1, 1, "Scene4 - Childhood Route", "Scene4 - Lovers Ending", 23, 25, 13},
-      {1, 2, "Scene4 - Childhood Route", "Scene4 - Yandere Ending", 23, 26, 14},
-      {2, 1, "Scene4 - Time Machine Route", "Scene4 - Evil Time Machine Ending", 24, 27, 15},
-      {2, 2, "Scene4 - Time Machine Route", "Scene4 - Good Time Machine Ending", 24, 28, 16},
-  };
-  for (int lang : {0, 2}) {
-    for (auto& c : cases) {
-      SCOPED_TRACE(std::string(kLanguages[lang]) + " " + c.endingScene);
-      Player g;
-      // The prologue offers its fourth way only to a player who has seen ten endings.
-      for (int k = 1; k <= 10; ++k) g.prefs.setInt("Ending" + std::to_string(k), 1);
-      g.play(std::string("frames 1\ntap ") + kLanguages[lang] + "\nwait 1\ntap Start\nwait 1");
-      ASSERT_EQ(g.engine->sceneName(), "test Scene");
-      g.playScene(4);
-      ASSERT_EQ(g.engine->sceneName(), "Scene4 - Cafe Route");
-      g.playScene(c.route);
-      ASSERT_EQ(g.engine->sceneName(), c.routeScene);
-      g.playScene(c.ending);
-      ASSERT_EQ(g.engine->sceneName(), c.endingScene);
-      g.playScene(0);
-      ASSERT_EQ(g.engine->sceneName(), "Title");
-      g.play("wait 2");  // the overlay fades out over the title and records the ending
-
-      std::vector<std::string> expected = {"Title", "Title", "test Scene", "Scene4 - Cafe Route", c.routeScene,
-                                           c.endingScene, "Title"};
-      EXPECT_EQ(g.scenesVisited(), expected);
-      EXPECT_EQ(g.pref("Language"), lang);
-      EXPECT_EQ(g.pref("Choice 4"), 1);
-      for (int key = 23; key <= 28; ++key) {
-        int taken = key == c.routeKey || key == c.endingKey;
-        EXPECT_EQ(g.pref("Choice " + std::to_string(key)), taken) << key;
-      }
-      EXPECT_EQ(g.pref("UnlockNext"), c.number);
-      EXPECT_EQ(g.pref("Playthroughs"), 1);
-      EXPECT_EQ(g.pref("Ending0"), 1);  // recorded at every change before the ending
-      for (int k = 13; k <= 16; ++k) EXPECT_EQ(g.pref("Ending" + std::to_string(k)), k == c.number ? 1 : 0) << k;
-    }
-  }
-}
-
 TEST(FourthArc, LeavingByTheMenuRecordsWhatTheSpanishScriptsHaveStoredSoFar) {
   // "UnlockNext" holds 5 from an earlier play; the menu's return counts no play and records the
   // number held at that moment.

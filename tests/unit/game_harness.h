@@ -79,6 +79,16 @@ struct GameHarness {
     ASSERT_NE(engine->sceneName(), here) << "stuck in " << here;
   }
 
+  // A new installation's first play: the language picked on the chooser, "Start", then each story
+  // scene played taking the next of `choices`, the last scene (an ending) to its exit, and the overlay
+  // left to record the ending over the title.
+  void playFromTitle(const std::string& languageButton, const std::vector<int>& choices) {
+    play("frames 1\ntap " + languageButton + "\nwait 1\ntap Start\nwait 1");
+    for (int c : choices) playScene(c);
+    playScene(0);
+    play("wait 2");
+  }
+
   // The names of the scenes loaded so far, in order.
   std::vector<std::string> scenesVisited() const {
     std::vector<std::string> names;

@@ -50,49 +50,6 @@ struct Player : GameHarness {
 
 }  // namespace
 
-TEST(SecondArc, EveryEndingFromANewInstallation) {
-  struct Case {
-    int route, ending;  // the sad route's choice, then the route scene's choice
-    const char* routeScene;
-    const char* endingScene;
-    int routeKey, endingKey, number;
-  } cases[] = {
-      {1, 1, "Scene - Hospital Route", "Scene - Hospital Ending", 15, 13, 3},
-      {1, 2, "Scene - Hospital Route", "Scene - Otaku Ending", 15, 14, 4},
-      {2, 1, "Scene - Music Route", "Scene - Idol Ending", 16, 11, 1},
-      {2, 2, "Scene - Music Route", "Scene - Normal Guy Ending", 16, 12, 2},
-  };
-  const char* languages[] = {"English", "Spanish"};
-  for (int lang = 0; lang < 2; ++lang) {
-    for (auto& c : cases) {
-      SCOPED_TRACE(std::string(languages[lang]) + " " + c.endingScene);
-      Player g;
-      g.play(std::string("frames 1\ntap ") + languages[lang] + "\nwait 1\ntap Start\nwait 1");
-      ASSERT_EQ(g.engine->sceneName(), "test Scene");
-      g.playScene(2);
-      ASSERT_EQ(g.engine->sceneName(), "Scene - Sad Route");
-      g.playScene(c.route);
-      ASSERT_EQ(g.engine->sceneName(), c.routeScene);
-      g.playScene(c.ending);
-      ASSERT_EQ(g.engine->sceneName(), c.endingScene);
-      g.playScene(0);
-      ASSERT_EQ(g.engine->sceneName(), "Title");
-      g.play("wait 2");  // the overlay fades out over the title and records the ending
-
-      std::vector<std::string> expected = {"Title", "Title", "test Scene", "Scene - Sad Route", c.routeScene,
-                                           c.endingScene, "Title"};
-      EXPECT_EQ(g.scenesVisited(), expected);
-      EXPECT_EQ(g.pref("Language"), lang == 0 ? 0 : 2);
-      const std::set<int> taken = {2, c.routeKey, c.endingKey};
-      for (int k = 1; k <= 28; ++k) EXPECT_EQ(g.pref("Choice " + std::to_string(k)), taken.count(k) ? 1 : 0) << k;
-      EXPECT_EQ(g.pref("UnlockNext"), c.number);
-      EXPECT_EQ(g.pref("Playthroughs"), 1);
-      EXPECT_EQ(g.pref("Ending0"), 1);  // recorded at every change before the ending
-      for (int k = 1; k <= 16; ++k) EXPECT_EQ(g.pref("Ending" + std::to_string(k)), k == c.number ? 1 : 0) << k;
-    }
-  }
-}
-
 TEST(SecondArc, TheGardenBloomsAndItsFirstLineCanBeCompletedByATap) {
   Player g;
   g.open("Scene - Hospital Route", 0);

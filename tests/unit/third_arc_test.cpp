@@ -20,52 +20,6 @@ void advanceTo(Player& g, int step) {
 
 }  // namespace
 
-TEST(ThirdArc, EveryEndingFromTheTitle) {
-  struct Case {
-    int route, ending;  // the school route's choice, then the route scene's choice
-    const char* routeScene;
-    const char* endingScene;
-    int routeKey, endingKey, number;
-  } cases[] = {
-      {1, 1, "Scene2 - Stalker Route", "Scene2 - Jail Ending", 17, 19, 11},
-      {1, 2, "Scene2 - Stalker Route", "Scene2 - Marisot Murder Ending", 17, 20, 12},
-      {2, 1, "Scene2 - Date Route", "Scene2 - Best Friends Ending", 18, 21, 9},
-      {2, 2, "Scene2 - Date Route", "Scene2 - Ignored Ending", 18, 22, 10},
-  };
-  for (int lang : {0, 2}) {
-    for (auto& c : cases) {
-      SCOPED_TRACE(std::string(kLanguages[lang]) + " " + c.endingScene);
-      Player g;
-      // The prologue offers its third way only to a player who has seen five endings.
-      for (int k = 1; k <= 5; ++k) g.prefs.setInt("Ending" + std::to_string(k), 1);
-      g.play(std::string("frames 1\ntap ") + kLanguages[lang] + "\nwait 1\ntap Start\nwait 1");
-      ASSERT_EQ(g.engine->sceneName(), "test Scene");
-      g.playScene(3);
-      ASSERT_EQ(g.engine->sceneName(), "Scene2 - School Route");
-      g.playScene(c.route);
-      ASSERT_EQ(g.engine->sceneName(), c.routeScene);
-      g.playScene(c.ending);
-      ASSERT_EQ(g.engine->sceneName(), c.endingScene);
-      g.playScene(0);
-      ASSERT_EQ(g.engine->sceneName(), "Title");
-      g.play("wait 2");  // the overlay fades out over the title and records the ending
-
-      std::vector<std::string> expected = {"Title", "Title", "test Scene", "Scene2 - School Route", c.routeScene,
-                                           c.endingScene, "Title"};
-      EXPECT_EQ(g.scenesVisited(), expected);
-      EXPECT_EQ(g.pref("Language"), lang);
-      EXPECT_EQ(g.pref("Choice 3"), 1);
-      for (int key = 17; key <= 22; ++key) {
-        int taken = key == c.routeKey || key == c.endingKey;
-        EXPECT_EQ(g.pref("Choice " + std::to_string(key)), taken) << key;
-      }
-      EXPECT_EQ(g.pref("UnlockNext"), c.number);
-      EXPECT_EQ(g.pref("Playthroughs"), 1);
-      for (int k = 9; k <= 12; ++k) EXPECT_EQ(g.pref("Ending" + std::to_string(k)), k == c.number ? 1 : 0) << k;
-    }
-  }
-}
-
 TEST(ThirdArc, BestFriendsCountsItsPlayAtTheExitAndSpanishStoresItsNumberThere) {
   for (int lang = 0; lang < 3; ++lang) {
     SCOPED_TRACE(kLanguages[lang]);
