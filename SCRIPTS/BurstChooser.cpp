@@ -10,8 +10,8 @@ namespace {
 struct SizeLevel {
   float rate, speed, ringX;
 };
-constexpr std::array<SizeLevel, 5> kSizes{{
-    {60, 0.97f, -4.62f}, {60, 0.97f, -4.62f}, {125, 1.5f, -1.56f}, {250, 2, 1.46f}, {500, 4, 4.52f}}};
+constexpr std::array<SizeLevel, 5> kSizes{
+    {{60, 0.97f, -4.62f}, {60, 0.97f, -4.62f}, {125, 1.5f, -1.56f}, {250, 2, 1.46f}, {500, 4, 4.52f}}};
 
 struct Colour {
   plat::Color start;

@@ -9,8 +9,8 @@ class BurstChooser : public plat::Behaviour {
   // 1: rate, speed and colour of the own particles; 2: their colour only; 3: the size ring's x;
   // 4: the colour ring's x. Any other kind shows nothing.
   int whichOne = 0;
-  int whichOne2 = 0;         // never read
-  plat::ObjRef target1;      // never read
+  int whichOne2 = 0;                          // never read
+  plat::ObjRef target1;                       // never read
   plat::ParticleEmitter* particle = nullptr;  // its own particle system, fetched at start
 
   void start() override;

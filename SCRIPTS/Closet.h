@@ -19,8 +19,8 @@ class Closet : public plat::Behaviour, public Jukebox {
   plat::Sound clickSound;
   plat::Sound marisottap;  // a tap on the heroine
   int inCheck = 0;
-  std::string onClick;  // the name under the pointer at the latest press
-  int endings = 0;      // non-zero: the gallery's controller
+  std::string onClick;   // the name under the pointer at the latest press
+  int endings = 0;       // non-zero: the gallery's controller
   plat::ObjRef Marisot;  // the heroine, who wears the stored outfit
 
   void start() override;

@@ -8,7 +8,7 @@ void StayStill::update() {
   q.z = 0;
   // The platform's rotations are unit quaternions; what is left of this one is scaled back to one.
   float n = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y);
-  self.setRotation(n > 0 ? plat::Quat{q.w / n, q.x / n, q.y / n, 0} : plat::Quat{});
+  self.setRotation(n > 0 ? plat::Quat{q.w / n, q.x / n, q.y / n, q.z} : plat::Quat{});
 }
 
 MARISOT_BEHAVIOUR(StayStill)

@@ -37,17 +37,26 @@ void UnlockStuff::evaluate() {
     case 1:
       if (texturer) texturer->picture = choice2.name;
       break;
-    case 2: shade(true); break;
-    case 3: shade(shared); break;
+    case 2:
+      shade(true);
+      break;
+    case 3:
+      shade(shared);
+      break;
     case 4:
       if (shared) e.destroy(&object());
       break;
-    case 5: e.destroy(&object()); break;
-    case 6: shade(charmed); break;
+    case 5:
+      e.destroy(&object());
+      break;
+    case 6:
+      shade(charmed);
+      break;
     case 7:
       if (charmed) e.destroy(&object());
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -90,6 +90,7 @@ TEST(Live, EveryReleaseOverAnObjectIsLoggedAndOnlyAButtonTapActs) {
       {"tap Marisot", {"Marisot"}, 0, nullptr, false},
       {"pressat 7 1\nreleaseat 7 1", {"Background"}, 0, nullptr, false},
       {"press Twitter\nrelease Facebook", {"Facebook"}, 0, nullptr, false},
+      {"press Facebook\nrelease Twitter", {"Twitter"}, 0, nullptr, false},
       {"press Back\nrelease Follow", {"Follow"}, 0, nullptr, false},
       {"pressat 50 50\nreleaseat 50 50", {}, 0, nullptr, false},  // beyond every collider
   };
@@ -226,12 +227,10 @@ TEST(Live, FacePartsShiftAndStretchWithTheirDriver) {
   };
   const Case moves[] = {
       {"Bow Part", {1, 1, 0}, 1.1f, 2.05f},  // the bow flag wins over the eyebrows flag
-      {"Brow Part", {1, 1, 0}, 1.1f, 2.4f},
-      {"Plain Part", {1, 1, 0}, 1.5f, 2.4f},
+      {"Brow Part", {1, 1, 0}, 1.1f, 2.4f},      {"Plain Part", {1, 1, 0}, 1.5f, 2.4f},
       {"Left Eye Part", {1, 1, 0}, 1.05f, 2.1f},  // right of its start: half
       {"Left Eye Part", {-1, 1, 0}, 0.9f, 2.1f},  // left of it: full, from the second frame on
-      {"Right Eye Part", {1, 1, 0}, 1.1f, 2.1f},
-      {"Right Eye Part", {-1, 1, 0}, 0.95f, 2.1f},
+      {"Right Eye Part", {1, 1, 0}, 1.1f, 2.1f}, {"Right Eye Part", {-1, 1, 0}, 0.95f, 2.1f},
   };
   for (const Case& c : moves) {
     SCOPED_TRACE(std::string(c.part) + " at " + std::to_string(c.driver.x));
@@ -246,8 +245,8 @@ TEST(Live, FacePartsShiftAndStretchWithTheirDriver) {
     const char* part;
     float driverWorldX, scale;
   };
-  for (const Stretch& c : {Stretch{"Narrow Part", 0.5f, 0.5f}, Stretch{"Narrow Part", -0.5f, 1.25f},
-                           Stretch{"Wide Part", 0.5f, 1.75f}}) {
+  for (const Stretch& c :
+       {Stretch{"Narrow Part", 0.5f, 0.5f}, Stretch{"Narrow Part", -0.5f, 1.25f}, Stretch{"Wide Part", 0.5f, 1.75f}}) {
     SCOPED_TRACE(std::string(c.part) + " at " + std::to_string(c.driverWorldX));
     driver->localPosition = {c.driverWorldX - 10, 0, 0};
     h->frames(1);

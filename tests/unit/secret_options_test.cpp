@@ -67,13 +67,12 @@ TEST(SecretOptions, EachStoredValueShowsItsRowOrLeavesTheDisplayAsItWas) {
     plat::Color start;
     float colourX;
   };
-  for (const Case& c : {Case{0, 0, 60, 0.97f, -4.62f, kPaleYellow, -4.62f},
-                        Case{1, 1, 60, 0.97f, -4.62f, kPaleYellow, -4.62f},
-                        Case{2, 2, 125, 1.5f, -1.56f, kBlack, -1.56f},
-                        Case{3, 3, 250, 2, 1.46f, kWhite, 1.46f},
-                        Case{4, 4, 500, 4, 4.52f, kRed, 4.52f},
-                        Case{5, 4, 7, 7, 9, kRed, 4.52f},   // an unknown size leaves rate, speed and ring
-                        Case{3, -1, 250, 2, 1.46f, grey, 9}}) {  // an unknown colour leaves colour and ring
+  for (const Case& c :
+       {Case{0, 0, 60, 0.97f, -4.62f, kPaleYellow, -4.62f}, Case{1, 1, 60, 0.97f, -4.62f, kPaleYellow, -4.62f},
+        Case{2, 2, 125, 1.5f, -1.56f, kBlack, -1.56f}, Case{3, 3, 250, 2, 1.46f, kWhite, 1.46f},
+        Case{4, 4, 500, 4, 4.52f, kRed, 4.52f},
+        Case{5, 4, 7, 7, 9, kRed, 4.52f},        // an unknown size leaves rate, speed and ring
+        Case{3, -1, 250, 2, 1.46f, grey, 9}}) {  // an unknown colour leaves colour and ring
     SCOPED_TRACE(std::to_string(c.size) + "/" + std::to_string(c.colour));
     std::string prefs;
     if (c.size) prefs += "pref chooser1 " + std::to_string(c.size) + "\n";
@@ -155,6 +154,7 @@ TEST(SecretOptions, ChoicesMadeBeforeAnyTouchEffectExistsAreTakenUpWhenItIsCreat
 TEST(SecretOptions, TheTouchEffectWaitsUntilTheFirstPressThenFollowsTheFingerAndParksBehindTheCamera) {
   auto h = open("Secret Options");
   plat::Object* touch = h->obj("FingerTouch");
+  ASSERT_NE(touch, nullptr);
   EXPECT_EQ(touch->position(), (plat::Vec3{0, -20, 100}));
   h->play("frames 5");
   EXPECT_EQ(touch->position(), (plat::Vec3{0, -20, 100}));
@@ -187,13 +187,14 @@ TEST(SecretOptions, TheTouchEffectWaitsUntilTheFirstPressThenFollowsTheFingerAnd
 
 TEST(SecretOptions, TheTouchEffectLivesOnInLaterScenesAndASecondVisitDoesNotDoubleIt) {
   auto h = open("Secret Options", "pref supported 1\npref chooser1 2\n");
-  plat::Object* first = h->obj("FingerTouch");
+  const plat::ObjRef first = h->obj("FingerTouch");
   // "Support" reloads the screen itself once the door is open; the new copy removes itself at its start.
   h->play("tap Support\nwait 0.6");
   ASSERT_EQ(h->traced("scene", {"\"name\":\"Secret Options\""}).size(), 2u);
   auto touches = named(*h, "FingerTouch");
   ASSERT_EQ(touches.size(), 1u);
-  EXPECT_EQ(touches[0], first);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(touches[0], first.get());
   EXPECT_EQ(FingerTouchEffect::classWide(*h->engine).awesome, 1);
   // The reloaded screen sends its choices to the one that stayed.
   h->play("tap 4");
@@ -202,7 +203,7 @@ TEST(SecretOptions, TheTouchEffectLivesOnInLaterScenesAndASecondVisitDoesNotDoub
   h->play("load test Scene\nframes 2\npressat 0 0\nreleaseat 0 0\nload Title\nframes 1\npressat 0 0\nreleaseat 0 0");
   touches = named(*h, "FingerTouch");
   ASSERT_EQ(touches.size(), 1u);
-  EXPECT_EQ(touches[0], first);
+  EXPECT_EQ(touches[0], first.get());
   EXPECT_EQ(named(*h, "Touch Burst(Clone)").size(), 1u);  // the story scene's went with it
   EXPECT_EQ(h->traced("scene").size(), 5u);
   EXPECT_TRUE(h->errors.empty());
@@ -223,10 +224,10 @@ TEST(SecretOptions, ButtonsLeaveBehindTheOverlayOrOpenTheirLinkHalfASecondLater)
     const char* scene;  // loaded, or
     const char* link;   // opened, in every build
   };
-  for (const Case& c : {Case{"Start", "test Scene", nullptr}, Case{"Credits", "Credits", nullptr},
-                        Case{"Back", "Title", nullptr}, Case{"back", "Title", nullptr},
-                        Case{"Rate", nullptr, "GameStorePageAndroid"}, Case{"More Games", nullptr, "MakerPageAndroid"},
-                        Case{"Follow", nullptr, "MakerSocialPage"}}) {
+  for (const Case& c :
+       {Case{"Start", "test Scene", nullptr}, Case{"Credits", "Credits", nullptr}, Case{"Back", "Title", nullptr},
+        Case{"back", "Title", nullptr}, Case{"Rate", nullptr, "GameStorePageAndroid"},
+        Case{"More Games", nullptr, "MakerPageAndroid"}, Case{"Follow", nullptr, "MakerSocialPage"}}) {
     SCOPED_TRACE(c.input);
     auto h = open("Secret Options", "", 1);
     h->play(std::string(c.input) == "back" ? "back" : std::string("tap ") + c.input);
@@ -255,8 +256,8 @@ TEST(SecretOptions, ReleaseOverAnotherObjectOrOverNothingDoesNothing) {
 }
 
 TEST(SecretOptions, OnlyTheDesktopStoreBuildAsksForItsAchievement) {
-  for (std::optional<int> code : {std::optional<int>{0}, std::optional<int>{1}, std::optional<int>{2},
-                                  std::optional<int>{}}) {
+  for (std::optional<int> code :
+       {std::optional<int>{0}, std::optional<int>{1}, std::optional<int>{2}, std::optional<int>{}}) {
     SCOPED_TRACE(code ? *code : -1);
     auto h = open("Secret Options", "", code);
     bool desktop = !code || *code == 2;  // the title's selector holds the desktop store's code

@@ -169,7 +169,7 @@ TEST(TitleButtons, StoreLinksFollowThePlatformCode) {
     auto h = title(c.option);
     h->play(std::string(kSeenBefore) + "frames 1\ntap Rate\nwait 0.6\ntap More Games\nwait 0.6");
     EXPECT_EQ(TitleMenu::classWide(*h->engine).whichPlatform2, c.code);
-    EXPECT_EQ(h->obj("Steam")->activeSelf(), c.code == 2);
+    EXPECT_EQ(h->obj("STEAM")->activeSelf(), c.code == 2);
     auto tapped = clicks(*h);
     ASSERT_EQ(tapped.size(), 2u);
     auto links = h->traced("link");
