@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -174,8 +176,14 @@ Vec2 Content::pictureSize(const std::string& name) {
   head.resize(in.gcount());
   std::smatch m;
   static const std::regex w(R"re(<svg[^>]*?\swidth="([0-9.]+))re"), h(R"re(<svg[^>]*?\sheight="([0-9.]+))re");
-  if (std::regex_search(head, m, w)) size.x = std::stof(m[1]) / 100.0f;
-  if (std::regex_search(head, m, h)) size.y = std::stof(m[1]) / 100.0f;
+  // A length that is no positive number ("." or "0") keeps the 1 unit: never a throw, never a zero to divide by.
+  auto length = [&](const std::regex& re, float& out) {
+    if (!std::regex_search(head, m, re)) return;
+    float px = std::strtof(m[1].str().c_str(), nullptr);
+    if (px > 0 && std::isfinite(px)) out = px / 100.0f;
+  };
+  length(w, size.x);
+  length(h, size.y);
   pictureSizes_[name] = size;
   return size;
 }

@@ -123,12 +123,7 @@ void Engine::frame(const FrameInput& input, double dt) {
   input_ = input;
   runStarts();
 
-  std::vector<Object*> order;
-  forEachObject([&](Object* o) { order.push_back(o); });
-  std::vector<std::uint64_t> ids;
-  ids.reserve(order.size());
-  for (auto* o : order) ids.push_back(o->id());
-  for (auto id : ids) {
+  for (auto id : treeOrder()) {
     Object* o = byId(id);
     if (!o || o->destroyed_ || !o->activeInHierarchy()) continue;
     // Behaviours added during the loop wait for their start.
@@ -146,11 +141,14 @@ void Engine::frame(const FrameInput& input, double dt) {
 
   gui_.clear();
   guiColor_ = {};
-  forEachObject([&](Object* o) {
-    if (o->destroyed_ || !o->activeInHierarchy()) return;
-    for (auto& b : o->behaviours_)
+  for (auto id : treeOrder()) {
+    Object* o = byId(id);
+    if (!o || o->destroyed_ || !o->activeInHierarchy()) continue;
+    for (std::size_t i = 0; i < o->behaviours_.size(); ++i) {
+      Behaviour* b = o->behaviours_[i].get();
       if (b->started_ && b->enabled && !b->removed_) b->onGUI();
-  });
+    }
+  }
 
   runRemovals();
   if (pendingLoad_) {
@@ -158,6 +156,14 @@ void Engine::frame(const FrameInput& input, double dt) {
     pendingLoad_.reset();
     doLoad(name);
   }
+}
+
+std::vector<std::uint64_t> Engine::treeOrder() const {
+  // By id, not by pointer or by walking the tree live: a call may place, move or remove objects.
+  std::vector<std::uint64_t> ids;
+  ids.reserve(objects_.size());
+  forEachObject([&](Object* o) { ids.push_back(o->id()); });
+  return ids;
 }
 
 void Engine::runStarts() {
@@ -187,15 +193,19 @@ void Engine::runRoutines() {
     if (!present || r->done) continue;
     r->resumedFrame = frame_;
     r->current.resume();
+    if (r->error) break;
   }
+  std::exception_ptr error;
   for (auto it = routines_.begin(); it != routines_.end();) {
     if ((*it)->done) {
+      if (!error) error = (*it)->error;
       (*it)->top.destroy();
       it = routines_.erase(it);
     } else {
       ++it;
     }
   }
+  if (error) std::rethrow_exception(error);
 }
 
 void Engine::runInvocations() {
@@ -582,11 +592,13 @@ void Engine::startRoutine(Behaviour& owner, Routine r) {
   routines_.push_back(std::move(state));
   s->current.resume();
   if (s->done) {
+    std::exception_ptr error = s->error;
     auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& p) { return p.get() == s; });
     if (it != routines_.end()) {
       (*it)->top.destroy();
       routines_.erase(it);
     }
+    if (error) std::rethrow_exception(error);
   }
 }
 

@@ -123,6 +123,8 @@ class Engine {
   // Loads the first scene (asked for before any frame) as the start of frame 1, so that its objects
   // exist before that frame's input is sampled.
   void beginFirstFrame();
+  // The first scene is loaded (beginFirstFrame) but frame 1 has not run yet: no game time has passed.
+  bool firstFramePending() const { return firstFrameBegun_; }
   Trace* trace() const { return trace_; }
 
   // Run-long storage for the class-wide fields of one class: one copy per run, kept across loads.
@@ -162,6 +164,7 @@ class Engine {
                 std::vector<const ObjectDesc*>& descs);
   void bindFields(const std::vector<Object*>& made, const std::vector<const ObjectDesc*>& descs,
                   const std::vector<std::pair<Behaviour*, const BehaviourDesc*>>& bound, Object* scope);
+  std::vector<std::uint64_t> treeOrder() const;  // every object's id, parents before their children
   void doLoad(const std::string& name);
   void runStarts();
   void runRoutines();

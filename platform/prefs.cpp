@@ -204,7 +204,8 @@ bool parseFile(std::string_view data, std::map<std::string, PreferenceStore::Val
 // Reads a whole file. Returns 0, or the errno that stopped it (ENOENT: there is none). EFBIG: too large.
 int readFile(const fs::path& path, std::string& data) {
   data.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that a pipe given as the file cannot hang the start; a regular file reads the same.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno;
   struct stat st {};
   int err = 0;
@@ -340,6 +341,15 @@ void PreferenceStore::warn(const std::string& message) const {
 
 void PreferenceStore::load() {
   removeStaleTemps(file_);
+  struct stat st {};
+  if (::stat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    // A device, a pipe or a socket (/dev/null, say) is not ours to move aside or to replace, and a pipe
+    // would hang the start: the values stay in memory.
+    readOnly_ = true;
+    inSync_ = false;
+    warn(file_.string() + " is not a regular file; the preferences start empty and will not be saved");
+    return;
+  }
   std::string data;
   const int err = readFile(file_, data);
   if (err == ENOENT || err == ENOTDIR) return;  // a new installation

@@ -26,7 +26,8 @@ class PreferenceStore {
   };
 
   // Loads `file` if it exists. A file that cannot be read back is renamed aside (never deleted) with a
-  // warning on `warn`, and the store starts empty, as on a new installation.
+  // warning on `warn`, and the store starts empty, as on a new installation. A path that names a device,
+  // a pipe or a socket is left as it is: the store starts empty and keeps its values in memory.
   explicit PreferenceStore(std::filesystem::path file, std::ostream* warn = nullptr);
   // A store that keeps nothing on disk (tests, benchmarks).
   PreferenceStore();

@@ -6,7 +6,8 @@
 // A routine is lazy until it is started (Behaviour::startRoutine), and then runs at once up to its
 // first wait. Afterwards the engine resumes it at most once per frame, in the first frame whose time
 // has reached the end of its wait. A routine may also `co_await` another routine: the inner one runs
-// inline and its waits suspend both.
+// inline and its waits suspend both. An exception thrown inside a routine (a broken template placed
+// from it) reaches whoever resumed it, as it would from a plain call.
 #include <coroutine>
 #include <exception>
 #include <utility>
@@ -25,6 +26,7 @@ struct RoutineState {
   double wakeAt = 0;
   long resumedFrame = -1;
   bool done = false;
+  std::exception_ptr error;  // what ended the routine, if it threw
 };
 
 class Routine {
@@ -32,6 +34,7 @@ class Routine {
   struct promise_type {
     RoutineState* state = nullptr;
     std::coroutine_handle<> continuation;
+    std::exception_ptr error;
 
     Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -40,14 +43,17 @@ class Routine {
       std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
         auto& p = h.promise();
         if (p.continuation) return p.continuation;
-        if (p.state) p.state->done = true;
+        if (p.state) {
+          p.state->done = true;
+          p.state->error = p.error;
+        }
         return std::noop_coroutine();
       }
       void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    void unhandled_exception() { error = std::current_exception(); }
   };
   using Handle = std::coroutine_handle<promise_type>;
 
@@ -76,7 +82,9 @@ class Routine {
     handle_.promise().continuation = outer;
     return handle_;
   }
-  void await_resume() const noexcept {}
+  void await_resume() const {
+    if (handle_ && handle_.promise().error) std::rethrow_exception(handle_.promise().error);
+  }
 
  private:
   void reset() {

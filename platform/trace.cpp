@@ -59,13 +59,9 @@ Json Json::object(const std::vector<std::pair<std::string, Json>>& fields) {
 }
 
 namespace {
-std::string timeText(double t) {
-  // Game time is a whole number of frame steps; round away the float noise of the sum.
-  double rounded = std::round(t * 1e6) / 1e6;
-  char tbuf[32];
-  auto r = std::to_chars(tbuf, tbuf + sizeof tbuf, rounded);
-  return std::string(tbuf, r.ptr);
-}
+// Game time is a float like any other: single precision, which also rounds away the noise of summing
+// frame steps (thirty steps of 1/60 s write 0.5).
+std::string timeText(double t) { return formatFloat(static_cast<float>(t)); }
 }  // namespace
 
 void Trace::event(long frame, double t, const char* ev, const std::vector<std::pair<std::string, Json>>& fields) {

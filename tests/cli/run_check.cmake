@@ -15,10 +15,10 @@ file(READ "${WORK}/trace.jsonl" trace)
 foreach(line
     [[{"frame":0,"t":0,"ev":"pref","key":"Choice 9","type":"int","value":1}]]
     [[{"frame":0,"t":0,"ev":"pref","key":"Volume","type":"float","value":0.7}]]
-    [[{"frame":1,"t":0.016667,"ev":"scene","name":"Title"}]]
-    [[{"frame":10,"t":0.166667,"ev":"dump","name":"Red Block","exists":true,"active":true,"position":[-4,0,0],]]
-    [[{"frame":10,"t":0.166667,"ev":"dump","name":"Nobody","exists":false}]]
-    [[{"frame":10,"t":0.166667,"ev":"prefs","values":{"Choice 9":1,"Volume":0.7}}]])
+    [[{"frame":1,"t":0.016666668,"ev":"scene","name":"Title"}]]
+    [[{"frame":10,"t":0.16666667,"ev":"dump","name":"Red Block","exists":true,"active":true,"position":[-4,0,0],]]
+    [[{"frame":10,"t":0.16666667,"ev":"dump","name":"Nobody","exists":false}]]
+    [[{"frame":10,"t":0.16666667,"ev":"prefs","values":{"Choice 9":1,"Volume":0.7}}]])
   string(FIND "${trace}" "${line}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the trace lacks\n  ${line}\nit holds:\n${trace}")

@@ -71,3 +71,13 @@ TEST(PlatformContent, GoodFixturesHaveNone) {
   plat::Content content(probe::fixtures());
   EXPECT_EQ(content.check(), std::vector<std::string>{});
 }
+
+// A picture whose size is no positive number ("." or "0") keeps the size of one unit: neither a throw
+// nor a zero for the sizes to divide by.
+TEST(PlatformContent, APictureOfNoSizeIsOneUnit) {
+  plat::Content content(probe::fixtures());
+  plat::Vec2 size{};
+  EXPECT_NO_THROW(size = content.pictureSize("odd"));
+  EXPECT_EQ(size.x, 1.0f);
+  EXPECT_EQ(size.y, 1.0f);
+}

@@ -37,6 +37,7 @@ void Probe::describe(plat::ClassBuilder<Probe>& c) {
       .field("victim", &Probe::victim)
       .field("peer", &Probe::peer)
       .field("next", &Probe::next)
+      .field("quitOnPress", &Probe::quitOnPress)
       .message("ping", &Probe::ping)
       .message("note", &Probe::note)
       .message("cancelPeer", &Probe::cancelPeer)
@@ -62,11 +63,19 @@ void Probe::update() {
     say(std::string("input ") + (in.down ? "D" : "-") + (in.held ? "H" : "-") + (in.up ? "U" : "-") +
         (in.back ? "B" : "-") + " over " + (over ? over->name() : "nothing"));
   }
+  if (quitOnPress && engine().input().down) engine().quit();
   if (engine().frameNumber() == actFrame) {
     invoke("ping", 0);
     if (victim) engine().destroy(victim.get());
     if (!next.empty()) engine().loadScene(next);
   }
+}
+
+void Probe::onGUI() {
+  if (placesInGUI <= 0) return;
+  for (int i = 0; i < placesInGUI; ++i) engine().create(tag + " gui " + std::to_string(i));
+  say("placed " + std::to_string(placesInGUI) + " in onGUI");
+  placesInGUI = 0;
 }
 
 void Probe::ping() { say("ping"); }

@@ -36,12 +36,15 @@ class Probe : public plat::Behaviour {
   plat::ObjRef victim;
   plat::ObjRef peer;  // whose invocations "cancelPeer" cancels
   std::string next;
+  bool quitOnPress = false;  // asks the game to quit in the frame the button goes down
+  int placesInGUI = 0;       // in its next drawing call, makes that many new objects (and logs it)
 
   static void describe(plat::ClassBuilder<Probe>& c);
   ~Probe() override;
   void awake() override;
   void start() override;
   void update() override;
+  void onGUI() override;
 
   void ping();
   void note(int n);

@@ -24,15 +24,15 @@ std::vector<plat::ScriptCommand> parse(const std::string& text) {
   return out;
 }
 
-// Runs a script over the Pointer scene; returns the runner's status.
+// Runs a script over a first scene (the Pointer scene unless told); returns the runner's status.
 struct ScriptRun {
   Rig rig{nullptr};
   std::ostringstream err;
   int status = -1;
   std::vector<std::string> shots;
 
-  explicit ScriptRun(const std::string& script) {
-    rig.engine.loadScene("Pointer");
+  explicit ScriptRun(const std::string& script, const char* scene = "Pointer") {
+    rig.engine.loadScene(scene);
     plat::HeadlessRunner runner(rig.engine, 60,
                                 [this](const plat::DrawList& list, const std::filesystem::path& png, std::string*) {
                                   shots.push_back(png.string() + " " + std::to_string(list.items.size()));
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Platform, PlatformScriptBadLine,
                          testing::Values("jump 3", "frames", "frames two", "frames -1", "wait soon", "wait -1", "press",
                                          "tap", "hold Start", "hold Start 0", "point 1", "point 1 2 3", "pressat x 2",
                                          "releaseat 1", "back now", "pref Volume", "pref Volume loud",
-                                         "pref Volume 1e3", "load", "dump", "screenshot"));
+                                         "pref Volume 1e3", "pref Volume 1.0e39", "load", "dump", "screenshot"));
 
 // ---------------------------------------------------------------- the runner
 
@@ -152,9 +152,9 @@ TEST(PlatformRunner, StoresPrefsAndWritesShortestFloats) {
                      R"({"frame":0,"t":0,"ev":"pref","key":"Volume","type":"float","value":0.7})",
                      R"({"frame":0,"t":0,"ev":"pref","key":"Offset","type":"int","value":-2})"}));
   EXPECT_EQ(run.rig.traced("prefs"),
-            (Strings{R"({"frame":1,"t":0.016667,"ev":"prefs","values":{"Choice 9":1,"Offset":-2,"Volume":0.7}})"}));
+            (Strings{R"({"frame":1,"t":0.016666668,"ev":"prefs","values":{"Choice 9":1,"Offset":-2,"Volume":0.7}})"}));
   EXPECT_EQ(run.rig.traced("dump"),
-            (Strings{R"({"frame":1,"t":0.016667,"ev":"dump","name":"Label","exists":true,"active":true,)"
+            (Strings{R"({"frame":1,"t":0.016666668,"ev":"dump","name":"Label","exists":true,"active":true,)"
                      R"("position":[0.1,0.7,0],"localPosition":[0.1,0.7,0],"scale":[1,1,1],)"
                      R"("text":"Hi","fontSize":40,"textColor":[1,0.5,0.25,1],)"
                      R"("sprite":"","color":[0.3,0.6,0.9,1],"materialColor":[1,1,1,0.7],"collider":false})"}));
@@ -166,7 +166,7 @@ TEST(PlatformRunner, DumpsObjectsActiveOrNotAndSaysWhenOneIsMissing) {
   auto dumps = run.rig.traced("dump");
   ASSERT_EQ(dumps.size(), 2u);
   EXPECT_NE(dumps[0].find(R"("name":"Hidden","exists":true,"active":false,)"), std::string::npos) << dumps[0];
-  EXPECT_EQ(dumps[1], R"({"frame":1,"t":0.016667,"ev":"dump","name":"Nobody","exists":false})");
+  EXPECT_EQ(dumps[1], R"({"frame":1,"t":0.016666668,"ev":"dump","name":"Nobody","exists":false})");
 }
 
 TEST(PlatformRunner, WaitsAndLoadsByName) {
@@ -175,6 +175,37 @@ TEST(PlatformRunner, WaitsAndLoadsByName) {
   EXPECT_EQ(run.rig.engine.frameNumber(), 31);
   EXPECT_EQ(run.rig.engine.sceneName(), "Empty");
   EXPECT_EQ(run.shots, (Strings{"shot.png 0"}));
+}
+
+struct Clocked {
+  const char* script;
+  long frames;  // the frames the whole script runs
+};
+
+class PlatformRunnerClock : public testing::TestWithParam<Clocked> {};
+
+// Game time starts with frame 1, whatever no-frame command came first and loaded the first scene early;
+// a load lets the title's start-up have a frame of its own first.
+TEST_P(PlatformRunnerClock, CountsFromTheFirstFrame) {
+  ScriptRun run(GetParam().script);
+  EXPECT_EQ(run.status, 0) << run.err.str();
+  EXPECT_EQ(run.rig.engine.frameNumber(), GetParam().frames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformRunnerClock,
+                         testing::Values(Clocked{"wait 0.5\n", 30}, Clocked{"dump Label\nwait 0.5\n", 30},
+                                         Clocked{"point 2 1\nwait 0.01\n", 1},
+                                         Clocked{"screenshot a.png\nwait 0.05\n", 3}, Clocked{"load Empty\n", 2},
+                                         Clocked{"dump Label\nload Empty\n", 2}));
+
+// The game's quit ends the run at once, in the middle of a tap or a hold too.
+TEST(PlatformRunner, EndsWhenTheGameQuits) {
+  for (const char* script : {"tap Target\nframes 5\n", "hold Target 4\nback\n"}) {
+    ScriptRun run(script, "Quit");
+    EXPECT_EQ(run.status, 0) << run.err.str();
+    EXPECT_EQ(run.rig.engine.frameNumber(), 1) << script;
+    EXPECT_EQ(run.rig.traced("quit"), (Strings{R"({"frame":1,"t":0.016666668,"ev":"quit"})"})) << script;
+  }
 }
 
 struct Failing {
@@ -214,4 +245,14 @@ TEST(PlatformTrace, FloatsAreTheShortestThatReadBack) {
     EXPECT_EQ(std::stof(text), c.value);
   }
   EXPECT_EQ(plat::Json(std::string("a \"q\"\n\x01")).text(), R"("a \"q\"\n\u0001")");
+  // Game time too: frame 1 at 60 per second, and thirty summed steps.
+  std::ostringstream out;
+  plat::Trace trace(out);
+  double t = 0;
+  for (int i = 0; i < 30; ++i) t += 1.0 / 60;
+  trace.event(1, 1.0 / 60, "x", {{"v", 0.7f}});
+  trace.event(30, t, "x", {{"v", 0.7f}});
+  EXPECT_EQ(out.str(), "{\"frame\":1,\"t\":0.016666668,\"ev\":\"x\",\"v\":0.7}\n"
+                       "{\"frame\":30,\"t\":0.5,\"ev\":\"x\",\"v\":0.7}\n");
+  EXPECT_EQ(std::stof("0.016666668"), static_cast<float>(1.0 / 60));
 }

@@ -51,6 +51,18 @@ plat::Routine inner(const plat::Engine* e) {
   probe::say(*e, "r inner ends");
 }
 
+// Breaks as a routine that places a broken template does, at once or after a wait.
+plat::Routine breaks(const plat::Engine* e, bool waitFirst) {
+  if (waitFirst) co_await plat::wait(0.002);
+  probe::say(*e, "r breaks");
+  throw plat::ContentError("broken.yaml", 3, "unknown behaviour class 'X'");
+}
+
+plat::Routine breaksWithin(const plat::Engine* e) {
+  co_await breaks(e, true);
+  probe::say(*e, "r after the throw");
+}
+
 plat::Routine outer(const plat::Engine* e) {
   Guard g{e, "outer"};
   probe::say(*e, "r outer begins");
@@ -84,7 +96,21 @@ TEST(PlatformFrame, RunsItsStepsInOrder) {
                                 "3 b start down=0", "3 b update",        //
                                 "4 b update", "4 b routine"}));
   EXPECT_EQ(rig.engine.sceneName(), "Order Next");
-  EXPECT_EQ(rig.traced("scene").back(), R"({"frame":2,"t":0.033333,"ev":"scene","name":"Order Next"})");
+  EXPECT_EQ(rig.traced("scene").back(), R"({"frame":2,"t":0.033333335,"ev":"scene","name":"Order Next"})");
+}
+
+// A drawing call may place objects: the pass goes on over the objects it started with, and the
+// others still get their call. The sanitizer build sees any walk over a list that moved.
+TEST(PlatformFrame, DrawingCallsMayPlaceObjects) {
+  Rig rig("Stage");
+  rig.frames(1);
+  rig.probe("Host").placesInGUI = 64;
+  rig.probe("Sibling").placesInGUI = 1;
+  rig.frames(1);
+  EXPECT_EQ(stamped("host placed"), (Strings{"2 host placed 64 in onGUI"}));
+  EXPECT_EQ(stamped("s placed"), (Strings{"2 s placed 1 in onGUI"}));
+  EXPECT_NE(rig.engine.findAny("host gui 63"), nullptr);
+  EXPECT_NE(rig.engine.findAny("s gui 0"), nullptr);
 }
 
 TEST(PlatformFrame, PlacedCopyIsCreatedWhenPlacedAndStartsNextFrame) {
@@ -142,6 +168,28 @@ TEST(PlatformRoutine, AwaitsAnotherRoutineInline) {
   EXPECT_EQ(rig.engine.routineCount(), before);
 }
 
+// A content error thrown inside a routine reaches whoever started or resumed it, as one thrown from a
+// per-frame call does, so that the run ends with its file:line and status 1 rather than an abort.
+TEST(PlatformRoutine, AThrowReachesWhoeverResumedIt) {
+  for (const char* how : {"at once", "after a wait", "in an awaited routine"}) {
+    SCOPED_TRACE(how);
+    Rig rig("Stage");
+    rig.frames(1);
+    std::size_t before = rig.engine.routineCount();
+    Probe& host = rig.probe("Host");
+    std::string h = how;
+    if (h == "at once") {
+      EXPECT_THROW(host.startRoutine(breaks(&rig.engine, false)), plat::ContentError);
+    } else {
+      host.startRoutine(h == "after a wait" ? breaks(&rig.engine, true) : breaksWithin(&rig.engine));
+      EXPECT_THROW(rig.frames(2), plat::ContentError);
+    }
+    EXPECT_EQ(framesOf("r breaks").size(), 1u);
+    EXPECT_TRUE(framesOf("r after the throw").empty());
+    EXPECT_EQ(rig.engine.routineCount(), before) << "the broken routine is gone";
+  }
+}
+
 // A routine waiting (inside an awaited routine, too) ends with its behaviour: never resumed again, its
 // frames freed. The sanitizer build runs this too.
 class PlatformRoutineEnd : public testing::TestWithParam<const char*> {};
@@ -183,7 +231,7 @@ TEST(PlatformInvoke, CallsByNameAfterTheDelay) {
   EXPECT_EQ(stamped("host ping"), (Strings{"31 host ping"}));
   EXPECT_EQ(stamped("host twice"), (Strings{"7 host twice 1", "8 host twice 2"}));
   EXPECT_EQ(rig.traced("unanswered"),
-            (Strings{R"({"frame":2,"t":0.033333,"ev":"unanswered","to":"Host","message":"nothing","arg":null})"}));
+            (Strings{R"({"frame":2,"t":0.033333335,"ev":"unanswered","to":"Host","message":"nothing","arg":null})"}));
 }
 
 TEST(PlatformInvoke, CancelDropsEveryPendingInvocationOfThatBehaviourOnly) {
@@ -240,7 +288,7 @@ TEST_P(PlatformMessageDelivery, ReachesItsReceiversAtOnce) {
   auto lines = rig.traced("unanswered");
   if (d.traced) {
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], std::string(R"({"frame":1,"t":0.016667,"ev":"unanswered",)") + d.traced + "}");
+    EXPECT_EQ(lines[0], std::string(R"({"frame":1,"t":0.016666668,"ev":"unanswered",)") + d.traced + "}");
   } else {
     EXPECT_TRUE(lines.empty());
   }

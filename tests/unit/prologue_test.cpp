@@ -146,6 +146,28 @@ TEST(Prologue, ALaterIntroCanBeTappedAwayOnlyFromHalfASecondOn) {
   EXPECT_EQ(g.step(), 150);
 }
 
+TEST(Prologue, ALaterIntroIgnoresATapFromElsewhereAndATapAfterItsSlide) {
+  Prologue g;
+  g.prefs.setInt("introDone", 1);
+  g.enter();
+  g.advanceTo(130);
+  g.play("tap Scene\nwait 0.6");
+  // The press must begin on the picture too.
+  g.play("press Menu\nrelease marisot intro bg");
+  EXPECT_TRUE(g.exists("marisot intro bg"));
+  plat::Object* card = g.engine->find("marisot intro bg");
+  auto* slide = card->behaviour<MovementScript>();
+  for (int k = 0; k < 3000 && !slide->done; ++k) g.frames(1);
+  ASSERT_TRUE(slide->done);
+  // Once the slide has ended, only the hand-over's own wait brings the prologue back.
+  g.play("tap marisot intro bg");
+  EXPECT_TRUE(g.exists("marisot intro bg"));
+  EXPECT_EQ(g.step(), 140);
+  g.play("wait 1.3");
+  EXPECT_FALSE(g.exists("marisot intro bg"));
+  EXPECT_EQ(g.step(), 150);
+}
+
 TEST(Prologue, TheFlashFadesIn21Frames) {
   Prologue g;
   g.enter();

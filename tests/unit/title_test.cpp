@@ -142,6 +142,21 @@ TEST(TitleButtons, TwoLanguageTapsPlaceTwoChoosers) {
   EXPECT_EQ(clicks(*h).size(), 2u);
 }
 
+TEST(TitleButtons, TheChooserLeavesAllOfTheLanguageButtonInReach) {
+  auto h = title();
+  h->play("frames 1");  // the first start's chooser is up
+  const plat::Object* button = h->obj("Language");
+  const plat::Vec3 c = button->position();
+  const float top = c.y + button->collider->size.y / 2;
+  int choosers = 1;
+  for (float y : {top - 0.02f, c.y, c.y - 0.5f}) {
+    SCOPED_TRACE(y);
+    const std::string at = std::to_string(c.x) + " " + std::to_string(y);
+    h->play("pressat " + at + "\nreleaseat " + at);
+    EXPECT_EQ(countNamed(*h, "Languages(Clone)"), ++choosers);
+  }
+}
+
 TEST(TitleButtons, StartPlacesTheOverlayAndLoadsThePrologueHalfASecondLater) {
   auto h = title();
   h->play(std::string(kSeenBefore) + "frames 1\ntap Start\nframes 1");
@@ -192,6 +207,21 @@ TEST(TitleButtons, AchievementsGoesToThePlatformObjectUnanswered) {
   h->play(std::string(kSeenBefore) + "frames 1\ntap Achievements");
   EXPECT_EQ(h->traced("unanswered", {"\"to\":\"Platform\"", "\"message\":\"Achievements\""}).size(), 1u);
   EXPECT_EQ(clicks(*h).size(), 1u);
+}
+
+TEST(TitleButtons, FeedbackPromptLeavesTheViewAtOnceAndGoesHalfASecondLater) {
+  auto h = title();
+  h->play(std::string(kSeenBefore) + "frames 1");
+  plat::ObjRef prompt = h->engine->instantiate({"Feedback Prompt"}, {3, 2, 1});
+  h->play("frames 1\ntap Feedback Do Not Rate");
+  ASSERT_TRUE(prompt);
+  EXPECT_EQ(prompt->position(), (plat::Vec3{3, -998, 1}));
+  EXPECT_EQ(clicks(*h).size(), 1u);
+  h->frames(28);
+  EXPECT_TRUE(prompt);
+  h->frames(2);
+  EXPECT_FALSE(prompt);
+  EXPECT_EQ(countNamed(*h, "Feedback Do Not Rate"), 0);  // the button went with it
 }
 
 TEST(TitleButtons, BackKeyQuits) {

@@ -1,11 +1,13 @@
 // The scene utilities, on the real title and small fixtures: the scene-change overlay frame by frame
-// and what it records, greyed choice labels, localised labels and the bottom-bar layout.
+// and what it records, greyed choice labels, localised labels, the bottom-bar layout, the heroine's
+// moves and the music fade.
 #include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "SCRIPTS/GrayChoices.h"
+#include "SCRIPTS/MoveSprite.h"
 #include "SCRIPTS/TitleMenu.h"
 #include "game_harness.h"
 
@@ -206,4 +208,55 @@ TEST(UtilLayout, LinesUpTheBottomRowSkippingWhatIsMissingAndPlacesTheRewindButto
   h.frames(30);
   EXPECT_NEAR(turn(spinner) - a, 30, 1e-3);
   EXPECT_NEAR(turn(h.obj("Other Spinner")) - b, 15, 1e-3);
+}
+
+TEST(UtilMover, EachMoveGoesToItsOwnMarkAndEndsOnItsOwnCoordinate) {
+  struct Case {
+    const char* message;
+    const char* mark;
+    bool vertical;  // the end test looks at y, not x
+  };
+  const Case cases[] = {
+      {"moveOffLeft", "Mark Left Off", false}, {"moveOutLeft", "Mark Left Off", false},
+      {"moveOffRight", "Mark Right Off", false}, {"moveRight", "Mark Right", false},
+      {"moveLeft", "Mark Left", false},         {"moveCenter", "Mark Center", false},
+      {"moveBottom", "Mark Bottom", true},      {"moveCenter2", "Mark Center", true},
+  };
+  GameHarness h(kFixtures, MARISOT_CONTENT_DIR);
+  h.play(std::string(kSeenBefore) + "frames 1\nload Stage Marks\nframes 1");
+  plat::Object* her = h.obj("Her");
+  auto* mover = her->behaviour<MoveSprite>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const plat::Vec3 mark = h.obj(c.mark)->position();
+    // From a point that shares no coordinate with any mark she travels the whole line, one unit a
+    // frame, and lands exactly on hers.
+    her->setPosition({-20, 20, 0});
+    h.engine->sendMessage(her, c.message, 60);
+    EXPECT_EQ(mover->speed, 60);
+    h.frames(60);
+    EXPECT_EQ(mover->movement, 0);
+    EXPECT_EQ(her->position(), mark);
+    // Sharing only the coordinate that the end test looks at, she stops after one step.
+    her->setPosition(c.vertical ? plat::Vec3{mark.x + 5, mark.y, mark.z + 5} : plat::Vec3{mark.x, mark.y + 5, mark.z + 5});
+    h.engine->sendMessage(her, c.message, 60);
+    EXPECT_EQ(mover->movement, c.vertical ? 2 : 1);
+    h.frames(1);
+    EXPECT_EQ(mover->movement, 0);
+    EXPECT_NEAR((her->position() - mark).length(), std::sqrt(50.0f) - 1, 1e-4);
+  }
+}
+
+TEST(UtilMusic, FadesInWhilePlayingAndFadesOutWithoutStopping) {
+  GameHarness h(kFixtures, MARISOT_CONTENT_DIR);
+  h.play(std::string(kSeenBefore) + "frames 1\nload Stage Marks\nframes 1");
+  plat::AudioSource& music = *h.obj("Music")->audio;
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_EQ(music.volume(), 0);
+  h.frames(3 * 21);
+  EXPECT_EQ(music.volume(), 1);
+  h.engine->sendMessage(h.obj("Music"), "musicFader");
+  h.frames(3 * 21 + 3);
+  EXPECT_EQ(music.volume(), 0);
+  EXPECT_TRUE(music.isPlaying());  // it ends with its scene, not before
 }

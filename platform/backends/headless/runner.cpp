@@ -1,5 +1,6 @@
 #include "platform/backends/headless/runner.h"
 
+#include <charconv>
 #include <cmath>
 #include <istream>
 #include <ostream>
@@ -24,6 +25,13 @@ bool toInt(const std::string& s, int& out) {
   } catch (...) {
     return false;
   }
+}
+
+// A single-precision value, as the store keeps it; one past the float range is no value.
+bool toFloat(const std::string& s, float& out) {
+  const char* end = s.data() + s.size();
+  auto r = std::from_chars(s.data(), end, out);
+  return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
 }
 
 bool toDouble(const std::string& s, double& out) {
@@ -114,11 +122,11 @@ bool parseInputScript(std::istream& in, std::vector<ScriptCommand>& out, ScriptE
         c.kind = K::Pref;
         c.name = trim(rest.substr(0, last));
         c.value = rest.substr(last + 1);
-        double d;
+        float f;
         int i;
         bool isFloat = c.value.find('.') != std::string::npos;
-        if (c.name.empty() || (isFloat ? !toDouble(c.value, d) : !toInt(c.value, i)))
-          ok = fail("'pref' needs a key and a number");
+        if (c.name.empty() || (isFloat ? !toFloat(c.value, f) : !toInt(c.value, i)))
+          ok = fail("'pref' needs a key and a number (a whole number, or a float within the float range)");
       }
     } else if (verb == "load") {
       ok = needName(K::Load);
@@ -147,6 +155,7 @@ HeadlessRunner::HeadlessRunner(Engine& engine, int fps, ScreenshotWriter screens
 }
 
 void HeadlessRunner::step(FrameInput in) {
+  if (engine_.quitRequested()) return;  // the run ends with the game's quit, even within a tap or a hold
   in.pointer = pointer_;
   engine_.frame(in, dt_);
 }
@@ -231,8 +240,10 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, const std::s
     switch (c.kind) {
       case K::Frames: frames(c.count); break;
       case K::Wait: {
-        double end = engine_.time() + c.seconds;
-        while (engine_.time() + 1e-7 < end && !engine_.quitRequested()) frames(1);
+        // Before frame 1 has run no game time has passed, even when the first scene is already loaded.
+        auto now = [&] { return engine_.firstFramePending() ? 0.0 : engine_.time(); };
+        double end = now() + c.seconds;
+        while (now() + 1e-7 < end && !engine_.quitRequested()) frames(1);
         break;
       }
       case K::Press:
@@ -278,14 +289,18 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, const std::s
         step(in);
         break;
       }
-      case K::Pref:
-        if (c.value.find('.') != std::string::npos)
-          engine_.prefs().setFloat(c.name, std::stof(c.value));
-        else
-          engine_.prefs().setInt(c.name, std::stoi(c.value));
+      case K::Pref: {
+        float f = 0;
+        int i = 0;
+        if (c.value.find('.') != std::string::npos && toFloat(c.value, f))
+          engine_.prefs().setFloat(c.name, f);
+        else if (toInt(c.value, i))
+          engine_.prefs().setInt(c.name, i);
         break;
+      }
       case K::Load:
-        if (engine_.frameNumber() == 0) frames(1);  // the title's start-up runs first
+        // The title's start-up runs first, in a frame of its own.
+        if (engine_.frameNumber() == 0 || engine_.firstFramePending()) frames(1);
         if (!engine_.content().hasScene(c.name)) {
           err << scriptName << ":" << c.line << ": no scene named '" << c.name << "'\n";
           return 2;
