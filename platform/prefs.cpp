@@ -342,9 +342,9 @@ void PreferenceStore::warn(const std::string& message) const {
 void PreferenceStore::load() {
   removeStaleTemps(file_);
   struct stat st {};
-  if (::stat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    // A device, a pipe or a socket (/dev/null, say) is not ours to move aside or to replace, and a pipe
-    // would hang the start: the values stay in memory.
+  if (::stat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    // A folder, a device, a pipe or a socket (a mistyped --prefs ~, /dev/null) is not ours to move
+    // aside or to replace, and a pipe would hang the start: the values stay in memory.
     readOnly_ = true;
     inSync_ = false;
     warn(file_.string() + " is not a regular file; the preferences start empty and will not be saved");

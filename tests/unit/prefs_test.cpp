@@ -391,20 +391,21 @@ TEST(Prefs, AsideFilesAreNeverOverwritten) {
   EXPECT_EQ(contents, (std::vector<std::string>{"first damaged", "second damaged", "third damaged"}));
 }
 
-TEST(Prefs, UnreadableFileIsSetAside) {
+TEST(Prefs, AFolderGivenAsTheFileIsLeftAlone) {
+  // A folder (a mistyped --prefs ~, say) is never moved aside: it is not a damaged file of ours.
   TempDir dir;
   const fs::path file = dir / "prefs";
-  fs::create_directory(file);  // something that cannot be read as a file
+  fs::create_directory(file);
   writeBytes(file / "inside", "kept");
   std::ostringstream warn;
   PreferenceStore store(file, &warn);
   EXPECT_TRUE(store.values().empty());
-  const auto aside = asideFiles(dir.path());
-  ASSERT_EQ(aside.size(), 1u);
-  EXPECT_EQ(readBytes(aside[0] / "inside"), "kept");
-  EXPECT_NE(warn.str().find(aside[0].string()), std::string::npos) << warn.str();
-  store.setInt("a", 1);
-  EXPECT_EQ(PreferenceStore(file).getInt("a"), 1);
+  EXPECT_TRUE(asideFiles(dir.path()).empty());
+  EXPECT_EQ(readBytes(file / "inside"), "kept");
+  EXPECT_NE(warn.str().find(file.string()), std::string::npos) << warn.str();
+  store.setInt("a", 1);  // kept in memory for the run
+  EXPECT_EQ(store.getInt("a"), 1);
+  EXPECT_TRUE(fs::is_directory(file));
 }
 
 TEST(Prefs, LeftoverTemporaryFilesOfDeadWritersAreRemoved) {
