@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kDesktopStore = 2;
 constexpr int kClosetAchievement = 31;
 
 }  // namespace
@@ -47,8 +46,7 @@ void Closet::dress(int outfit) {
   e.broadcastMessage(Marisot.get(), "change");
   playClick();
   // The closet's achievement belongs to the desktop store build; the title keeps the platform code.
-  if (TitleMenu::classWide(e).whichPlatform2 == kDesktopStore)
-    if (plat::Object* steam = e.find("STEAM")) e.sendMessage(steam, "achievementGet", kClosetAchievement);
+  menuscreen::tellDesktopStore(e, TitleMenu::classWide(e).whichPlatform2, kClosetAchievement);
 }
 
 void Closet::update() {
@@ -62,10 +60,7 @@ void Closet::update() {
 
   // Each button is a test of its own, in this order; the names differ, so one release acts on one
   // button at most.
-  if (p.tapped("Start")) {
-    startRoutine(Starter());
-    playClick();
-  }
+  p.startThenClick("Start", *this, &Closet::Starter);
   if (p.tapped("Marisot")) {
     // Her door to the secret options is always open.
     e.sendMessage(p.hit(), "changer");
@@ -82,10 +77,7 @@ void Closet::update() {
   }
   if (p.tapped("clothes Dress")) dress(0);
   if (p.tapped("clothes Casual")) dress(1);
-  if (p.tapped("marisot charm")) {
-    startRoutine(charms());
-    playClick();
-  }
+  p.startThenClick("marisot charm", *this, &Closet::charms);
   if (p.tapped("clothes Idol")) dress(5);
   if (p.tapped("clothes Maid")) dress(2);
   if (p.tapped("clothes School")) dress(3);
@@ -96,22 +88,10 @@ void Closet::update() {
     playClick();
   }
   if (p.tapped("clothes Swimsuit")) dress(4);
-  if (p.tapped("Credits")) {
-    startRoutine(Credits());
-    playClick();
-  }
-  if (p.tapped("Rate")) {
-    startRoutine(rate());
-    playClick();
-  }
-  if (p.tapped("More Games")) {
-    startRoutine(games());
-    playClick();
-  }
-  if (p.tapped("Back")) {
-    startRoutine(back());
-    playClick();
-  }
+  p.startThenClick("Credits", *this, &Closet::Credits);
+  p.startThenClick("Rate", *this, &Closet::rate);
+  p.startThenClick("More Games", *this, &Closet::games);
+  p.startThenClick("Back", *this, &Closet::back);
   // A song tap plays the song alone, without a click.
   for (int song = 1; song <= kSongs; ++song)
     if (p.tapped(buttonOf(song)) && pick(object(), buttonOf(song))) pie();

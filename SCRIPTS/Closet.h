@@ -38,8 +38,8 @@ class Closet : public plat::Behaviour, public Jukebox {
 
   static void describe(plat::ClassBuilder<Closet>& c);
 
+  virtual void playClick();  // the screen's click, on its own sound source
  protected:
-  virtual void playClick();
   // Stores the outfit and dresses the heroine in it, with the click.
   virtual void dress(int outfit);
 };

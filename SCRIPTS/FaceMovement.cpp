@@ -32,10 +32,7 @@ void FaceMovement::update() {
   }
   if (p.released()) {
     e.log(p.hit()->name());
-    if (p.tapped("Back")) {
-      startRoutine(Menu());
-      playClick();
-    }
+    p.startThenClick("Back", *this, &FaceMovement::Menu);
     // Nothing in the game answers the share requests; a sharing service would.
     if (p.tapped("Twitter")) {
       playClick();
@@ -45,10 +42,7 @@ void FaceMovement::update() {
       playClick();
       e.sendMessage(p.hit(), "facebookCall");
     }
-    if (p.tapped("Follow")) {
-      startRoutine(follow());
-      playClick();
-    }
+    p.startThenClick("Follow", *this, &FaceMovement::follow);
   }
 
   // The face drifts after the target point at one unit a second, on a short leash.

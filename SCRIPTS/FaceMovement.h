@@ -32,6 +32,5 @@ class FaceMovement : public plat::Behaviour {
 
   static void describe(plat::ClassBuilder<FaceMovement>& c);
 
- protected:
-  virtual void playClick();
+  virtual void playClick();  // the screen's click, on its own sound source
 };

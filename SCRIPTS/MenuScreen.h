@@ -46,6 +46,13 @@ class Pointer {
     return hit && hit->name() == onClick_ && hit->name() == button;
   }
   plat::Object* hit() const { return hit2d_.get(); }
+  // The commonest button: on its tap the screen starts one of its routines, then clicks.
+  template <class Screen>
+  void startThenClick(std::string_view button, Screen& screen, plat::Routine (Screen::*routine)()) const {
+    if (!tapped(button)) return;
+    screen.startRoutine((screen.*routine)());
+    screen.playClick();
+  }
 
  private:
   plat::Engine& engine_;
@@ -64,6 +71,13 @@ inline plat::Routine sceneTransition(plat::Engine& e, std::string scene) {
   e.instantiate(TitleMenu::classWide(e).transfer, {});
   co_await plat::wait(0.5);
   e.loadScene(scene);
+}
+
+// In the desktop store build (platform code 2), an achievement goes to the store's object "STEAM", if it
+// is there; nothing in the game answers it.
+inline void tellDesktopStore(plat::Engine& e, int platformCode, int achievement) {
+  if (platformCode != 2) return;
+  if (plat::Object* store = e.find("STEAM")) e.sendMessage(store, "achievementGet", achievement);
 }
 
 // An outside link opens half a second after its button, with no overlay.

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kDesktopStore = 2;
 constexpr int kSecretOptionsAchievement = 30;
 
 }  // namespace
@@ -36,8 +35,7 @@ void SecretOptions::start() {
   plat::Engine& e = engine();
   obj1 = e.find("FingerTouch");
   // This screen reads the title's copy of the platform code.
-  if (TitleMenu::classWide(e).whichPlatform2 == kDesktopStore)
-    if (plat::Object* steam = e.find("STEAM")) e.sendMessage(steam, "achievementGet", kSecretOptionsAchievement);
+  menuscreen::tellDesktopStore(e, TitleMenu::classWide(e).whichPlatform2, kSecretOptionsAchievement);
 }
 
 void SecretOptions::playClick() { menuscreen::click(object(), clickSound); }
@@ -60,10 +58,7 @@ void SecretOptions::update() {
 
   // Each button is a test of its own; the names differ, so one release acts on one button at most.
   auto& prefs = e.prefs();
-  if (p.tapped("Start")) {
-    startRoutine(Starter());
-    playClick();
-  }
+  p.startThenClick("Start", *this, &SecretOptions::Starter);
   static const char* const kSizeButtons[] = {"1", "2", "3", "4"};
   static const char* const kColourButtons[] = {"5", "6", "7", "8"};
   for (int level = 1; level <= 4; ++level) {
@@ -78,18 +73,9 @@ void SecretOptions::update() {
       announceChoice();
     }
   }
-  if (p.tapped("Credits")) {
-    startRoutine(Credits());
-    playClick();
-  }
-  if (p.tapped("Rate")) {
-    startRoutine(rate());
-    playClick();
-  }
-  if (p.tapped("More Games")) {
-    startRoutine(games());
-    playClick();
-  }
+  p.startThenClick("Credits", *this, &SecretOptions::Credits);
+  p.startThenClick("Rate", *this, &SecretOptions::rate);
+  p.startThenClick("More Games", *this, &SecretOptions::games);
   if (p.tapped("Support")) {
     if (prefkeys::Supported.read(prefs) == 1)
       startRoutine(secretMenu());
@@ -97,14 +83,8 @@ void SecretOptions::update() {
       e.instantiate(support, {});
     playClick();
   }
-  if (p.tapped("Back")) {
-    startRoutine(back());
-    playClick();
-  }
-  if (p.tapped("Follow")) {
-    startRoutine(follow());
-    playClick();
-  }
+  p.startThenClick("Back", *this, &SecretOptions::back);
+  p.startThenClick("Follow", *this, &SecretOptions::follow);
 }
 
 plat::Routine SecretOptions::Starter() { return menuscreen::sceneTransition(engine(), "test Scene"); }

@@ -36,8 +36,8 @@ class SecretOptions : public plat::Behaviour {
 
   static void describe(plat::ClassBuilder<SecretOptions>& c);
 
+  virtual void playClick();  // the screen's click, on its own sound source
  protected:
-  virtual void playClick();
   // A choice was stored: everything that shows it takes it up now, then the click.
   virtual void announceChoice();
 };

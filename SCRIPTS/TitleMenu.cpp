@@ -60,10 +60,7 @@ void TitleMenu::update() {
   if (!p.released()) return;
   // Each button is a test of its own, in this order, not an else-chain.
   auto& prefs = e.prefs();
-  if (p.tapped("Start")) {
-    startRoutine(Starter());
-    playClick();
-  }
+  p.startThenClick("Start", *this, &TitleMenu::Starter);
   if (p.tapped("Language")) {
     playClick();
     insObj = e.instantiate(Languages, {});
@@ -91,34 +88,13 @@ void TitleMenu::update() {
     playClick();
     volumestep::advance(e);
   }
-  if (p.tapped("Credits")) {
-    startRoutine(Credits());
-    playClick();
-  }
-  if (p.tapped("Closet")) {
-    startRoutine(Closet());
-    playClick();
-  }
-  if (p.tapped("Marisot")) {
-    startRoutine(LiveMarisot());
-    playClick();
-  }
-  if (p.tapped("Endings")) {
-    startRoutine(Endings());
-    playClick();
-  }
-  if (p.tapped("Rate")) {
-    startRoutine(rate());
-    playClick();
-  }
-  if (p.tapped("More Games")) {
-    startRoutine(games());
-    playClick();
-  }
-  if (p.tapped("Back")) {
-    startRoutine(back());
-    playClick();
-  }
+  p.startThenClick("Credits", *this, &TitleMenu::Credits);
+  p.startThenClick("Closet", *this, &TitleMenu::Closet);
+  p.startThenClick("Marisot", *this, &TitleMenu::LiveMarisot);
+  p.startThenClick("Endings", *this, &TitleMenu::Endings);
+  p.startThenClick("Rate", *this, &TitleMenu::rate);
+  p.startThenClick("More Games", *this, &TitleMenu::games);
+  p.startThenClick("Back", *this, &TitleMenu::back);
   if (p.tapped("Feedback Do Not Rate")) {
     cow = cw.hit2d ? cw.hit2d->parent() : nullptr;
     startRoutine(destroyMe());

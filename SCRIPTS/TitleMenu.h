@@ -45,6 +45,5 @@ class TitleMenu : public plat::Behaviour {
 
   static void describe(plat::ClassBuilder<TitleMenu>& c);
 
- protected:
-  virtual void playClick();
+  virtual void playClick();  // the screen's click, on its own sound source
 };

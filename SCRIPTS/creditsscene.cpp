@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kDesktopStore = 2;
 constexpr int kCreditsAchievement = 32;
 
 }  // namespace
@@ -40,8 +39,7 @@ void creditsscene::describe(plat::ClassBuilder<creditsscene>& c) {
 void creditsscene::start() {
   plat::Engine& e = engine();
   // The credits screen reads the selector's copy of the platform code, not the title's.
-  if (WhichPlatform::classWide(e).whichPlatform == kDesktopStore)
-    if (plat::Object* steam = e.find("STEAM")) e.sendMessage(steam, "achievementGet", kCreditsAchievement);
+  menuscreen::tellDesktopStore(e, WhichPlatform::classWide(e).whichPlatform, kCreditsAchievement);
   if (endings != 0) return;
   pickRandom(e);
   pie();
@@ -59,22 +57,10 @@ void creditsscene::update() {
   if (!p.released()) return;
 
   // Each button is a test of its own; the names differ, so one release acts on one button at most.
-  if (p.tapped("Start")) {
-    startRoutine(Starter());
-    playClick();
-  }
-  if (p.tapped("Credits")) {
-    startRoutine(Credits());
-    playClick();
-  }
-  if (p.tapped("Rate")) {
-    startRoutine(rate());
-    playClick();
-  }
-  if (p.tapped("More Games")) {
-    startRoutine(games());
-    playClick();
-  }
+  p.startThenClick("Start", *this, &creditsscene::Starter);
+  p.startThenClick("Credits", *this, &creditsscene::Credits);
+  p.startThenClick("Rate", *this, &creditsscene::rate);
+  p.startThenClick("More Games", *this, &creditsscene::games);
   if (p.tapped("Support")) {
     if (prefkeys::Supported.read(e.prefs()) == 1)
       startRoutine(secretMenu());
@@ -82,18 +68,9 @@ void creditsscene::update() {
       e.instantiate(support, {});
     playClick();
   }
-  if (p.tapped("Back")) {
-    startRoutine(back());
-    playClick();
-  }
-  if (p.tapped("Privacy")) {
-    startRoutine(privacy());
-    playClick();
-  }
-  if (p.tapped("Follow")) {
-    startRoutine(follow());
-    playClick();
-  }
+  p.startThenClick("Back", *this, &creditsscene::back);
+  p.startThenClick("Privacy", *this, &creditsscene::privacy);
+  p.startThenClick("Follow", *this, &creditsscene::follow);
   // A song tap plays the song alone, without a click.
   for (int song = 1; song <= kSongs; ++song)
     if (p.tapped(buttonOf(song)) && pick(object(), buttonOf(song))) pie();

@@ -41,6 +41,5 @@ class creditsscene : public plat::Behaviour, public Jukebox {
 
   static void describe(plat::ClassBuilder<creditsscene>& c);
 
- protected:
-  virtual void playClick();
+  virtual void playClick();  // the screen's click, on its own sound source
 };
