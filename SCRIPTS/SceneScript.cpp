@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/behaviour.h"
+#include "platform/yaml_reader.h"
 
 namespace story {
 
@@ -77,34 +78,7 @@ std::vector<std::string> utf8Letters(const std::string& s) {
 
 namespace {
 
-int lineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
-
-struct Loader {
-  std::string file;
-
-  [[noreturn]] void fail(const YAML::Node& n, const std::string& m) const { throw plat::ContentError(file, lineOf(n), m); }
-
-  int integer(const YAML::Node& n) const {
-    if (n.IsScalar()) {
-      try {
-        std::size_t used = 0;
-        int v = std::stoi(n.Scalar(), &used);
-        if (used == n.Scalar().size()) return v;
-      } catch (...) {
-      }
-    }
-    fail(n, "expected a whole number");
-  }
-
-  void keys(const YAML::Node& n, std::initializer_list<const char*> allowed) const {
-    if (!n.IsMap()) fail(n, "expected a map");
-    for (auto kv : n) {
-      std::string k = kv.first.Scalar();
-      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
-        fail(kv.first, "unknown key '" + k + "'");
-    }
-  }
-
+struct Loader : plat::Reader {
   ScriptEvent event(const YAML::Node& n) const {
     if (!n.IsScalar()) fail(n, "an event is written as text, e.g. 'moveCenter 20'");
     std::string s = n.Scalar();
@@ -169,15 +143,8 @@ struct Loader {
 }  // namespace
 
 SceneScript readSceneScript(const std::string& file) {
-  std::ifstream in(file);
-  if (!in) throw plat::ContentError(file, 0, "cannot be read");
-  YAML::Node root;
-  try {
-    root = YAML::Load(in);
-  } catch (const YAML::Exception& e) {
-    throw plat::ContentError(file, e.mark.line + 1, e.msg);
-  }
-  Loader L{file};
+  YAML::Node root = plat::loadYaml(file);
+  Loader L{{file}};
   L.keys(root, {"class", "scene", "ending", "segments"});
   SceneScript s;
   s.file = file;
@@ -218,7 +185,7 @@ SceneScript readSceneScript(const std::string& file) {
     for (auto st : steps) {
       L.keys(st, {"step", "speaker", "events", "en", "fr", "es", "card", "exit", "choicepoint", "override"});
       ScriptStep step;
-      step.fileLine = lineOf(st);
+      step.fileLine = plat::lineOf(st);
       if (!st["step"]) L.fail(st, "a step gives its number");
       step.number = L.integer(st["step"]);
       if (step.number < 0 || step.number >= 1000) L.fail(st["step"], "step numbers run from 0 to 999");

@@ -2,6 +2,8 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "platform/yaml_reader.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -16,97 +18,6 @@ namespace plat {
 namespace fs = std::filesystem;
 
 namespace {
-
-int lineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
-
-struct Reader {
-  std::string file;
-
-  [[noreturn]] void fail(const YAML::Node& n, const std::string& msg) const { throw ContentError(file, lineOf(n), msg); }
-
-  std::string str(const YAML::Node& n) const {
-    if (!n.IsScalar()) fail(n, "expected a text value");
-    return n.Scalar();
-  }
-  float num(const YAML::Node& n) const {
-    if (!n.IsScalar()) fail(n, "expected a number");
-    try {
-      std::size_t used = 0;
-      float f = std::stof(n.Scalar(), &used);
-      if (used == n.Scalar().size()) return f;
-    } catch (...) {
-    }
-    fail(n, "'" + n.Scalar() + "' is not a number");
-  }
-  int integer(const YAML::Node& n) const {
-    if (!n.IsScalar()) fail(n, "expected a whole number");
-    try {
-      std::size_t used = 0;
-      int i = std::stoi(n.Scalar(), &used);
-      if (used == n.Scalar().size()) return i;
-    } catch (...) {
-    }
-    fail(n, "'" + n.Scalar() + "' is not a whole number");
-  }
-  bool boolean(const YAML::Node& n) const {
-    std::string s = str(n);
-    if (s == "true") return true;
-    if (s == "false") return false;
-    fail(n, "'" + s + "' is not true or false");
-  }
-  std::vector<float> nums(const YAML::Node& n, std::size_t lo, std::size_t hi) const {
-    if (!n.IsSequence() || n.size() < lo || n.size() > hi)
-      fail(n, "expected a list of " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers");
-    std::vector<float> v;
-    for (auto e : n) v.push_back(num(e));
-    return v;
-  }
-  Vec3 vec3(const YAML::Node& n, float z = 0) const {
-    auto v = nums(n, 2, 3);
-    return {v[0], v[1], v.size() > 2 ? v[2] : z};
-  }
-  Vec2 vec2(const YAML::Node& n) const {
-    auto v = nums(n, 2, 2);
-    return {v[0], v[1]};
-  }
-  Color color(const YAML::Node& n) const {
-    auto v = nums(n, 3, 4);
-    return {v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f};
-  }
-  void keys(const YAML::Node& n, std::initializer_list<const char*> allowed) const {
-    if (!n.IsMap()) fail(n, "expected a map");
-    for (auto kv : n) {
-      std::string k = kv.first.Scalar();
-      if (std::none_of(allowed.begin(), allowed.end(), [&](const char* a) { return k == a; }))
-        fail(kv.first, "unknown key '" + k + "'");
-    }
-  }
-  RawValue raw(const YAML::Node& n) const {
-    RawValue r;
-    r.line = lineOf(n);
-    if (n.IsScalar()) {
-      r.items.push_back(n.Scalar());
-    } else if (n.IsSequence()) {
-      r.list = true;
-      for (auto e : n) r.items.push_back(str(e));
-    } else if (n.IsNull()) {
-      r.items.push_back("");
-    } else {
-      fail(n, "expected a value or a list of values");
-    }
-    return r;
-  }
-};
-
-YAML::Node loadYaml(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) throw ContentError(file.string(), 0, "cannot be read");
-  try {
-    return YAML::Load(in);
-  } catch (const YAML::Exception& e) {
-    throw ContentError(file.string(), e.mark.line + 1, e.msg);
-  }
-}
 
 TextAlign alignOf(const Reader& r, const YAML::Node& n) {
   std::string s = r.str(n);
