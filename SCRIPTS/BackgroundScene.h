@@ -24,9 +24,7 @@ class BackgroundScene : public SceneClass<Derived> {
   }
 
  protected:
-  void afterSpot1tex() override {
-    sceneTex = this->scene && this->scene->sprite ? &*this->scene->sprite : nullptr;
-  }
+  void afterSpot1tex() override { sceneTex = this->scene && this->scene->sprite ? &*this->scene->sprite : nullptr; }
   // The petal effect placed with the new picture; none unless the class has one.
   virtual plat::TemplateRef petalEffect() { return {}; }
   const ScenePlayer::BackgroundChange* backgroundChange() override {

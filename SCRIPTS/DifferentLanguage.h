@@ -7,8 +7,8 @@
 
 class DifferentLanguage : public plat::Behaviour {
  public:
-  std::string french;   // backslash-n stands for a line break; empty keeps the editor text
-  int frenchSize = 0;   // 0 keeps the editor size
+  std::string french;  // backslash-n stands for a line break; empty keeps the editor text
+  int frenchSize = 0;  // 0 keeps the editor size
   std::string spanish;
   int spanishSize = 0;
   bool rewinder = false;

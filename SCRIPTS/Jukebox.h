@@ -47,8 +47,8 @@ struct Jukebox {
 
   static const char* const kLabelNames[kSongs];
   static const char* const kClipNames[kSongs];
-  static plat::ObjRef Jukebox::* const kLabels[kSongs];
-  static plat::Sound Jukebox::* const kClips[kSongs];
+  static plat::ObjRef Jukebox::*const kLabels[kSongs];
+  static plat::Sound Jukebox::*const kClips[kSongs];
 };
 
 template <class C>

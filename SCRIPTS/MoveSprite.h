@@ -5,9 +5,9 @@
 class MoveSprite : public plat::Behaviour {
  public:
   plat::ObjRef left, right, leftOff, rightOff, center;  // the stage marks
-  plat::ObjRef target;                                 // the mark of the current move
-  float speed = 0;                                     // world units per second
-  int movement = 0;                                    // 0 idle, 1 horizontal, 2 vertical
+  plat::ObjRef target;                                  // the mark of the current move
+  float speed = 0;                                      // world units per second
+  int movement = 0;                                     // 0 idle, 1 horizontal, 2 vertical
   plat::ObjRef bottom;
 
   void update() override;

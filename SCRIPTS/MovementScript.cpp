@@ -62,10 +62,17 @@ void MovementScript::moveOn2() {
   e.instantiate(screenFlash, {0, 0, -5});
   if (spot1tex) spot1tex->picture = marisotCrying.name;
   switch (prefkeys::Language.read(e.prefs())) {
-    case 0: e.broadcastMessage(text.get(), "changeText"); break;
-    case 1: e.broadcastMessage(text.get(), "changeTextFrench"); break;
-    case 2: e.broadcastMessage(text.get(), "changeTextSpanish"); break;
-    default: break;
+    case 0:
+      e.broadcastMessage(text.get(), "changeText");
+      break;
+    case 1:
+      e.broadcastMessage(text.get(), "changeTextFrench");
+      break;
+    case 2:
+      e.broadcastMessage(text.get(), "changeTextSpanish");
+      break;
+    default:
+      break;
   }
   prefkeys::IntroDone.write(e.prefs(), 1);
   e.destroy(object().parent());

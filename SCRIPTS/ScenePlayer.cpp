@@ -40,10 +40,17 @@ int ScenePlayer::language() const { return prefkeys::Language.read(engine().pref
 
 void ScenePlayer::dispatch() {
   switch (language()) {
-    case 0: startRoutine(changeText()); break;
-    case 1: startRoutine(changeTextFrench()); break;
-    case 2: startRoutine(changeTextSpanish()); break;
-    default: break;  // no script in that language
+    case 0:
+      startRoutine(changeText());
+      break;
+    case 1:
+      startRoutine(changeTextFrench());
+      break;
+    case 2:
+      startRoutine(changeTextSpanish());
+      break;
+    default:
+      break;  // no script in that language
   }
 }
 
@@ -199,8 +206,12 @@ plat::Routine ScenePlayer::carryOut(const story::ScriptSegment&, const ScriptSte
   plat::Engine& e = engine();
   const story::StepAction& a = st.actionIn(lang);
   switch (st.kind) {
-    case ScriptStep::Kind::Exit: co_await exit(st, lang); co_return;
-    case ScriptStep::Kind::Transition: co_await backgroundTransition(); co_return;
+    case ScriptStep::Kind::Exit:
+      co_await exit(st, lang);
+      co_return;
+    case ScriptStep::Kind::Transition:
+      co_await backgroundTransition();
+      co_return;
     case ScriptStep::Kind::ChoicePoint:
       classWide().disabled = true;
       chara = a.speaker.value_or(chara);
@@ -210,7 +221,8 @@ plat::Routine ScenePlayer::carryOut(const story::ScriptSegment&, const ScriptSte
       insObj = e.instantiate(choicePanel(), choicePanelPosition());
       co_return;
     case ScriptStep::Kind::Content:
-    case ScriptStep::Kind::Card: break;
+    case ScriptStep::Kind::Card:
+      break;
   }
   if (whichWay && st.has(ScriptEvent::Kind::IntroCard, lang)) {
     // Rewinding through the intro card's step only silences the music; the step shows nothing.
@@ -221,14 +233,21 @@ plat::Routine ScenePlayer::carryOut(const story::ScriptSegment&, const ScriptSte
   if (a.speaker) chara = *a.speaker;
   for (auto& ev : a.events) {
     switch (ev.kind) {
-      case ScriptEvent::Kind::OpeningFade: co_await openingFade(); break;
-      case ScriptEvent::Kind::BackgroundFade: co_await backgroundFade(); break;
-      case ScriptEvent::Kind::Flash: e.instantiate(screenFlash, {0, 0, -5}); break;
+      case ScriptEvent::Kind::OpeningFade:
+        co_await openingFade();
+        break;
+      case ScriptEvent::Kind::BackgroundFade:
+        co_await backgroundFade();
+        break;
+      case ScriptEvent::Kind::Flash:
+        e.instantiate(screenFlash, {0, 0, -5});
+        break;
       case ScriptEvent::Kind::IntroCard:
         classWide().disabled = true;
         insObj = e.instantiate(marisotIntro, {});
         break;
-      default: runEvent(ev);
+      default:
+        runEvent(ev);
     }
   }
   line = st.lines[lang];
@@ -238,21 +257,32 @@ void ScenePlayer::runEvent(const ScriptEvent& ev) {
   plat::Engine& e = engine();
   auto& prefs = e.prefs();
   switch (ev.kind) {
-    case ScriptEvent::Kind::Move: e.sendMessage(spot1.get(), ev.name, ev.value); break;
-    case ScriptEvent::Kind::Jump: e.sendMessage(spot1.get(), ev.name); break;
+    case ScriptEvent::Kind::Move:
+      e.sendMessage(spot1.get(), ev.name, ev.value);
+      break;
+    case ScriptEvent::Kind::Jump:
+      e.sendMessage(spot1.get(), ev.name);
+      break;
     case ScriptEvent::Kind::Face:
       if (plat::Sprite* f = faceField(ev.name); f && spot1tex) spot1tex->picture = f->name;
       break;
     case ScriptEvent::Kind::OffStage:
       if (spot1) spot1->setPosition(kOutOfView);
       break;
-    case ScriptEvent::Kind::UnlockNext: prefkeys::UnlockNext.write(prefs, ev.value); break;
-    case ScriptEvent::Kind::Playthroughs: prefkeys::Playthroughs.write(prefs, prefkeys::Playthroughs.read(prefs) + 1); break;
+    case ScriptEvent::Kind::UnlockNext:
+      prefkeys::UnlockNext.write(prefs, ev.value);
+      break;
+    case ScriptEvent::Kind::Playthroughs:
+      prefkeys::Playthroughs.write(prefs, prefkeys::Playthroughs.read(prefs) + 1);
+      break;
     case ScriptEvent::Kind::Music:
       if (bgm && bgm->audio) bgm->audio->setVolume(static_cast<float>(ev.value));
       break;
-    case ScriptEvent::Kind::Unlock: classWide().disabled = false; break;
-    default: break;
+    case ScriptEvent::Kind::Unlock:
+      classWide().disabled = false;
+      break;
+    default:
+      break;
   }
 }
 

@@ -84,15 +84,15 @@ class ScenePlayer : public plat::Behaviour {
   virtual plat::Vec3 choicePanelPosition() { return {}; }
   virtual double exitWait(int /*language*/) { return 0.6; }
   virtual double menuWait() { return 0.6; }
-  virtual void fadeMusic();                                 // every exit and the menu's return
+  virtual void fadeMusic();  // every exit and the menu's return
   virtual std::vector<plat::ObjRef> openingFadePieces() { return {bar}; }
   virtual void afterSpot1tex() {}
   // What a BackgroundTransition does to the background once it has faded out.
   struct BackgroundChange {
-    float y, x;                  // the background's new place
+    float y, x;  // the background's new place
     plat::SpriteRenderer* sceneTex;
     plat::Sprite newScene;
-    plat::TemplateRef petals;    // placed when the picture is swapped, if set
+    plat::TemplateRef petals;  // placed when the picture is swapped, if set
   };
   virtual const BackgroundChange* backgroundChange() { return nullptr; }
 
@@ -178,8 +178,8 @@ void ScenePlayer::describeFrame(plat::ClassBuilder<T>& c) {
 }
 
 // A scene class with nothing but the frame and its script.
-#define MARISOT_SCENE_CLASS(Name)                                                              \
-  class Name : public SceneClass<Name> {                                                       \
-   public:                                                                                     \
-    static void describe(plat::ClassBuilder<Name>& c) { ScenePlayer::describeFrame(c); }       \
+#define MARISOT_SCENE_CLASS(Name)                                                        \
+  class Name : public SceneClass<Name> {                                                 \
+   public:                                                                               \
+    static void describe(plat::ClassBuilder<Name>& c) { ScenePlayer::describeFrame(c); } \
   };

@@ -19,28 +19,32 @@ std::string endingCardText(int ending, int language) {
   const std::string n = std::to_string(ending);
   if (ending == 16) {
     switch (language) {
-      case 1: return "TRUE ENDING \nJouez à nouveau et decouvrez toutes les fins différentes!";
-      case 2: return "FINAL VERDADERO \n¡Juega de nuevo y descubre los diferentes finales!";
-      default: return "TRUE ENDING \nPlay again to try and uncover all of the different endings!";
+      case 1:
+        return "TRUE ENDING \nJouez à nouveau et decouvrez toutes les fins différentes!";
+      case 2:
+        return "FINAL VERDADERO \n¡Juega de nuevo y descubre los diferentes finales!";
+      default:
+        return "TRUE ENDING \nPlay again to try and uncover all of the different endings!";
     }
   }
   switch (language) {
-    case 1: return "ENDING #" + n + " \nJouez à nouveau et decouvrez toutes les fins différentes!";
+    case 1:
+      return "ENDING #" + n + " \nJouez à nouveau et decouvrez toutes les fins différentes!";
     case 2:
       // Ending 5's Spanish card has always read "descubir".
       return "FINAL #" + n + " \n" +
              (ending == 5 ? "¡Juega de nuevo e intenta descubir los diferentes finales!"
                           : "¡Juega de nuevo e intenta descubrir los diferentes finales!");
-    default: return "ENDING #" + n + " \nPlay again to try and uncover all of the different endings!";
+    default:
+      return "ENDING #" + n + " \nPlay again to try and uncover all of the different endings!";
   }
 }
 
 const std::vector<std::string>& faceNames() {
   static const std::vector<std::string> names = {
-      "marisotAngry",      "marisotAngryMouthOpen", "marisotBlank",   "marisotBlankEyes",
-      "marisotCatMouth",   "marisotCrying",         "marisotCryingDown", "marisotEmbarrassed",
-      "marisotSmile",      "marisotEvilSmile",      "marisotFreaked", "marisotShocked",
-      "marisotThinking",   "marisotTriangleMouth",  "marisotSurprised"};
+      "marisotAngry",   "marisotAngryMouthOpen", "marisotBlank",       "marisotBlankEyes",     "marisotCatMouth",
+      "marisotCrying",  "marisotCryingDown",     "marisotEmbarrassed", "marisotSmile",         "marisotEvilSmile",
+      "marisotFreaked", "marisotShocked",        "marisotThinking",    "marisotTriangleMouth", "marisotSurprised"};
   return names;
 }
 
@@ -58,7 +62,8 @@ std::vector<std::string> displayLines(const std::string& line) {
   std::vector<std::string> shown;
   for (auto& l : out) {
     std::size_t start = 0;
-    for (std::size_t p; (p = l.find('\n', start)) != std::string::npos; start = p + 1) shown.push_back(l.substr(start, p - start));
+    for (std::size_t p; (p = l.find('\n', start)) != std::string::npos; start = p + 1)
+      shown.push_back(l.substr(start, p - start));
     shown.push_back(l.substr(start));
   }
   return shown;
@@ -148,7 +153,8 @@ SceneScript readSceneScript(const std::string& file) {
   L.keys(root, {"class", "scene", "ending", "segments"});
   SceneScript s;
   s.file = file;
-  if (!root["class"] || !root["scene"] || !root["segments"]) L.fail(root, "a scene script needs class, scene and segments");
+  if (!root["class"] || !root["scene"] || !root["segments"])
+    L.fail(root, "a scene script needs class, scene and segments");
   s.cls = root["class"].Scalar();
   s.scene = root["scene"].Scalar();
   if (!plat::Content::safeName(s.scene)) L.fail(root["scene"], "'" + s.scene + "' is not a scene name");
@@ -166,7 +172,8 @@ SceneScript readSceneScript(const std::string& file) {
     if (sn["button"]) seg.button = sn["button"].Scalar();
     if (sn["key"]) seg.key = sn["key"].Scalar();
     if (seg.number > 0 && seg.button != "Choice " + std::to_string(seg.number))
-      L.fail(sn, "branch " + std::to_string(seg.number) + " is opened by \"Choice " + std::to_string(seg.number) + "\"");
+      L.fail(sn,
+             "branch " + std::to_string(seg.number) + " is opened by \"Choice " + std::to_string(seg.number) + "\"");
     if (!seg.key.empty()) {
       int k = 0;
       try {
@@ -195,7 +202,8 @@ SceneScript readSceneScript(const std::string& file) {
       if (st["exit"]) {
         step.kind = ScriptStep::Kind::Exit;
         step.exitTarget = st["exit"].Scalar();
-        if (!plat::Content::safeName(step.exitTarget)) L.fail(st["exit"], "'" + step.exitTarget + "' is not a scene name");
+        if (!plat::Content::safeName(step.exitTarget))
+          L.fail(st["exit"], "'" + step.exitTarget + "' is not a scene name");
       } else if (st["card"]) {
         step.kind = ScriptStep::Kind::Card;
         if (s.ending < 1 || s.ending > 16) L.fail(st, "an EndingCard needs the file's 'ending' number");
@@ -204,14 +212,15 @@ SceneScript readSceneScript(const std::string& file) {
       } else if (st["choicepoint"]) {
         step.kind = ScriptStep::Kind::ChoicePoint;
         if (!step.action.speaker) L.fail(st, "a ChoicePoint names the speaker of its prompt");
-      } else if (step.action.events.size() == 1 && step.action.events[0].kind == ScriptEvent::Kind::BackgroundTransition &&
-                 !st["en"]) {
+      } else if (step.action.events.size() == 1 &&
+                 step.action.events[0].kind == ScriptEvent::Kind::BackgroundTransition && !st["en"]) {
         step.kind = ScriptStep::Kind::Transition;
       }
       if (step.kind == ScriptStep::Kind::Content || step.kind == ScriptStep::Kind::ChoicePoint) {
         for (int l = 0; l < kLanguages; ++l) {
           auto ln = st[langKeys[l]];
-          if (!ln || !ln.IsScalar()) L.fail(st, std::string("step ") + std::to_string(step.number) + " has no '" + langKeys[l] + "' line");
+          if (!ln || !ln.IsScalar())
+            L.fail(st, std::string("step ") + std::to_string(step.number) + " has no '" + langKeys[l] + "' line");
           step.lines[l] = ln.Scalar();
         }
       }
@@ -261,14 +270,21 @@ SceneScript readSceneScript(const std::string& file) {
         const std::string& text = st.lines[l];
         if (text == " ") continue;
         if (text.empty())
-          throw plat::ContentError(file, st.fileLine, "step " + std::to_string(n) + " has an empty " + langKeys[l] + " line");
+          throw plat::ContentError(file, st.fileLine,
+                                   "step " + std::to_string(n) + " has an empty " + langKeys[l] + " line");
         bool quoted = text.size() >= 2 && text.front() == '\'' && text.back() == '\'';
         if (plate == 4 && !quoted)
-          throw plat::ContentError(file, st.fileLine, "step " + std::to_string(n) + ": a thought is written inside single quotes (" + langKeys[l] + ")");
+          throw plat::ContentError(
+              file, st.fileLine,
+              "step " + std::to_string(n) + ": a thought is written inside single quotes (" + langKeys[l] + ")");
         if (plate != 4 && quoted)
-          throw plat::ContentError(file, st.fileLine, "step " + std::to_string(n) + ": only thoughts are written inside single quotes (" + langKeys[l] + ")");
+          throw plat::ContentError(
+              file, st.fileLine,
+              "step " + std::to_string(n) + ": only thoughts are written inside single quotes (" + langKeys[l] + ")");
         if (displayLines(text).size() > 3)
-          throw plat::ContentError(file, st.fileLine, "step " + std::to_string(n) + ": the " + langKeys[l] + " line needs more than three display lines");
+          throw plat::ContentError(
+              file, st.fileLine,
+              "step " + std::to_string(n) + ": the " + langKeys[l] + " line needs more than three display lines");
       }
     }
   }
@@ -282,7 +298,8 @@ const SceneScript& sceneScript(plat::Content& content, const std::string& cls) {
   if (it != cache.end()) return *it->second;
   fs::path file = content.locate(fs::path("scripts") / (cls + ".yaml"));
   auto s = std::make_unique<SceneScript>(readSceneScript(file.string()));
-  if (s->cls != cls) throw plat::ContentError(file.string(), 1, "the script of class " + cls + " names class " + s->cls);
+  if (s->cls != cls)
+    throw plat::ContentError(file.string(), 1, "the script of class " + cls + " names class " + s->cls);
   auto& ref = *s;
   cache[key] = std::move(s);
   return ref;
@@ -304,7 +321,8 @@ const bool registered = [] {
         const SceneScript& s = sceneScript(content, f.stem().string());
         if (!plat::ClassRegistry::instance().find(s.cls))
           problems.push_back(f.string() + ":1: no scene class named " + s.cls);
-        if (!content.hasScene(s.scene)) problems.push_back(f.string() + ":1: no scene \"" + s.scene + "\" for this script");
+        if (!content.hasScene(s.scene))
+          problems.push_back(f.string() + ":1: no scene \"" + s.scene + "\" for this script");
       } catch (const plat::ContentError& e) {
         problems.push_back(e.what());
       }

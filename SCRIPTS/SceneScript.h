@@ -15,19 +15,19 @@ inline constexpr int kLanguages = 3;  // 0 English, 1 French, 2 Spanish
 
 struct ScriptEvent {
   enum class Kind {
-    Move,             // a heroine move with its speed: name is the message ("moveCenter")
-    Jump,             // "jump" or "doubleJump": name is the message
-    Face,             // name is the face field ("marisotSmile")
-    OffStage,         // the heroine put at (100, 100, 100) at once
-    UnlockNext,       // value: the EndingNumber
-    Playthroughs,     // one more play
-    Music,            // value: the music object's volume, 0 or 1
-    Flash,            // the screen flash (forward only)
-    IntroCard,        // the intro card (forward only; rewinding passes the step)
-    OpeningFade,      // the interface fades in before the line
-    BackgroundFade,   // the background fades in before the line
+    Move,            // a heroine move with its speed: name is the message ("moveCenter")
+    Jump,            // "jump" or "doubleJump": name is the message
+    Face,            // name is the face field ("marisotSmile")
+    OffStage,        // the heroine put at (100, 100, 100) at once
+    UnlockNext,      // value: the EndingNumber
+    Playthroughs,    // one more play
+    Music,           // value: the music object's volume, 0 or 1
+    Flash,           // the screen flash (forward only)
+    IntroCard,       // the intro card (forward only; rewinding passes the step)
+    OpeningFade,     // the interface fades in before the line
+    BackgroundFade,  // the background fades in before the line
     BackgroundTransition,
-    Unlock,           // clears the advance lock before the line, so a tap may complete its reveal
+    Unlock,  // clears the advance lock before the line, so a tap may complete its reveal
   };
   Kind kind;
   std::string name;
@@ -50,9 +50,7 @@ struct ScriptStep {
   std::string exitTarget;
   int fileLine = 0;
 
-  const StepAction& actionIn(int language) const {
-    return overrides[language] ? *overrides[language] : action;
-  }
+  const StepAction& actionIn(int language) const { return overrides[language] ? *overrides[language] : action; }
   bool has(ScriptEvent::Kind k, int language) const {
     for (auto& e : actionIn(language).events)
       if (e.kind == k) return true;

@@ -9,7 +9,7 @@ class TitleMenu : public plat::Behaviour {
  public:
   // One copy for the whole run, kept across scene loads.
   struct ClassWide {
-    plat::ObjRef hit2d;           // the latest pointer pick
+    plat::ObjRef hit2d;          // the latest pointer pick
     plat::TemplateRef transfer;  // the scene-change overlay
     plat::TemplateRef menu;      // the in-scene menu
     plat::TemplateRef rewind;    // the rewind button
@@ -21,11 +21,11 @@ class TitleMenu : public plat::Behaviour {
   plat::Sound clickSound;
   plat::TemplateRef Languages;  // the language chooser
   plat::TemplateRef transfer2, menu2, rewind2;
-  plat::ObjRef whichPlatform;   // receives "Achievements"
-  std::string onClick;          // the name under the pointer at the last press
+  plat::ObjRef whichPlatform;  // receives "Achievements"
+  std::string onClick;         // the name under the pointer at the last press
   int inCheck = 0;
-  plat::ObjRef insObj;          // the chooser placed last
-  plat::ObjRef cow;             // the feedback prompt being dismissed
+  plat::ObjRef insObj;  // the chooser placed last
+  plat::ObjRef cow;     // the feedback prompt being dismissed
   plat::Vec3 ray;
   float countdown = 2.5f;
 

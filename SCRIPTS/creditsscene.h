@@ -19,7 +19,7 @@ class creditsscene : public plat::Behaviour, public Jukebox {
   int counter3 = 0;  // songs of the hidden sequence matched in this visit
   plat::Sound secretUnlocked;
   int inCheck = 0;
-  std::string onClick;  // the name under the pointer at the latest press
+  std::string onClick;        // the name under the pointer at the latest press
   plat::TemplateRef support;  // the panel shown while the door is still shut
   int endings = 0;            // non-zero: the gallery's controller
   // The hidden sequence, in order; scene data and never shown. A 0 matches no song.

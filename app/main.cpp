@@ -152,10 +152,10 @@ int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore&
   plat::SilentAudio audio;
   plat::Engine engine(content, prefs, audio, nullptr, &trace, {o.seed, o.platformCode});
   engine.loadScene("Title");
-  plat::HeadlessRunner runner(engine, o.fps, [&](const plat::DrawList& list, const std::filesystem::path& png,
-                                                 std::string* why) {
-    return plat::sdl::writeScreenshot(list, content.dir(), png, why);
-  });
+  plat::HeadlessRunner runner(engine, o.fps,
+                              [&](const plat::DrawList& list, const std::filesystem::path& png, std::string* why) {
+                                return plat::sdl::writeScreenshot(list, content.dir(), png, why);
+                              });
   int status = runner.run(commands, scriptName, std::cerr);
   trace.flush();
   return status;

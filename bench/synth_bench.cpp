@@ -19,8 +19,7 @@ const bool registered = [] {
     if (e.path().extension() == ".song") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   for (auto& f : files)
-    benchmark::RegisterBenchmark(("Render/" + f.stem().string()).c_str(), RenderSong, f)
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Render/" + f.stem().string()).c_str(), RenderSong, f)->Unit(benchmark::kMillisecond);
   return true;
 }();
 

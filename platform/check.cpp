@@ -21,7 +21,9 @@ std::vector<std::string> Content::check() {
   guard([&] { settings(); });
   for (auto& name : sceneNames()) {
     guard([&] {
-      if (!safeName(name)) throw ContentError(scenePath(name).string(), 0, "a scene name may hold letters, digits, spaces, dashes, underscores and parentheses only");
+      if (!safeName(name))
+        throw ContentError(scenePath(name).string(), 0,
+                           "a scene name may hold letters, digits, spaces, dashes, underscores and parentheses only");
       PreferenceStore prefs;
       SilentAudio audio;
       Engine engine(*this, prefs, audio, nullptr, nullptr);
@@ -30,9 +32,14 @@ std::vector<std::string> Content::check() {
   }
   for (auto& name : templateNames()) {
     guard([&] {
-      if (!safeName(name)) throw ContentError(templatePath(name).string(), 0, "a template name may hold letters, digits, spaces, dashes, underscores and parentheses only");
+      if (!safeName(name))
+        throw ContentError(
+            templatePath(name).string(), 0,
+            "a template name may hold letters, digits, spaces, dashes, underscores and parentheses only");
       const ObjectDesc& d = templ(name);
-      if (d.name != name) throw ContentError(templatePath(name).string(), d.line, "the template's object is named '" + d.name + "', not '" + name + "'");
+      if (d.name != name)
+        throw ContentError(templatePath(name).string(), d.line,
+                           "the template's object is named '" + d.name + "', not '" + name + "'");
       PreferenceStore prefs;
       SilentAudio audio;
       Engine engine(*this, prefs, audio, nullptr, nullptr);

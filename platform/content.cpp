@@ -2,8 +2,6 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include "platform/yaml_reader.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -12,6 +10,8 @@
 #include <regex>
 #include <set>
 #include <sstream>
+
+#include "platform/yaml_reader.h"
 
 namespace plat {
 
@@ -124,7 +124,8 @@ struct ObjectParser {
       r.keys(s, {"picture", "size", "color", "material", "layer", "order"});
       SpriteRenderer sp;
       if (s["picture"]) sp.picture = r.str(s["picture"]);
-      if (!sp.picture.empty() && !content.hasPicture(sp.picture)) r.fail(s["picture"], "no picture '" + sp.picture + "'");
+      if (!sp.picture.empty() && !content.hasPicture(sp.picture))
+        r.fail(s["picture"], "no picture '" + sp.picture + "'");
       sp.size = s["size"] ? r.vec2(s["size"]) : (sp.picture.empty() ? Vec2{1, 1} : content.pictureSize(sp.picture));
       sp.sizedFor = sp.picture;
       if (s["color"]) sp.color = r.color(s["color"]);
@@ -182,7 +183,8 @@ struct ObjectParser {
       if (p["direction"]) pe.direction = r.vec2(p["direction"]);
       if (p["gravity"]) pe.gravity = r.num(p["gravity"]);
       if (p["picture"]) pe.picture = r.str(p["picture"]);
-      if (!pe.picture.empty() && !content.hasPicture(pe.picture)) r.fail(p["picture"], "no picture '" + pe.picture + "'");
+      if (!pe.picture.empty() && !content.hasPicture(pe.picture))
+        r.fail(p["picture"], "no picture '" + pe.picture + "'");
       if (p["layer"]) pe.layer = r.integer(p["layer"]);
       if (p["order"]) pe.order = r.integer(p["order"]);
       if (p["emitting"]) pe.emitting = r.boolean(p["emitting"]);

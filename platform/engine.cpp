@@ -228,8 +228,7 @@ void Engine::runInvocations() {
     Routine r = callOperation(*inv.owner, inv.operation, std::nullopt, answered);
     if (r.valid()) startRoutine(*inv.owner, std::move(r));
     if (!answered)
-      traceEvent("unanswered",
-                 {{"to", inv.owner->object().name()}, {"message", inv.operation}, {"arg", nullptr}});
+      traceEvent("unanswered", {{"to", inv.owner->object().name()}, {"message", inv.operation}, {"arg", nullptr}});
   }
   for (auto it = delayedDestroy_.begin(); it != delayedDestroy_.end();) {
     if (time_ + kTimeSlack >= it->due) {
@@ -398,8 +397,9 @@ FieldValue convert(const FieldInfo& f, const RawValue& raw, const std::string& f
   };
   auto floats = [&](std::size_t lo, std::size_t hi) {
     if (!raw.list || raw.items.size() < lo || raw.items.size() > hi)
-      throw ContentError(file, raw.line, "field '" + f.name + "' takes a list of " + std::to_string(lo) + " to " +
-                                             std::to_string(hi) + " numbers");
+      throw ContentError(
+          file, raw.line,
+          "field '" + f.name + "' takes a list of " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers");
     std::vector<float> v;
     for (auto& s : raw.items) v.push_back(toFloat(s, file, raw.line));
     return v;
@@ -415,14 +415,16 @@ FieldValue convert(const FieldInfo& f, const RawValue& raw, const std::string& f
       }
       throw ContentError(file, raw.line, "'" + s + "' is not a whole number");
     }
-    case FieldType::Float: return toFloat(scalar(), file, raw.line);
+    case FieldType::Float:
+      return toFloat(scalar(), file, raw.line);
     case FieldType::Bool: {
       const std::string& s = scalar();
       if (s == "true") return true;
       if (s == "false") return false;
       throw ContentError(file, raw.line, "'" + s + "' is not true or false");
     }
-    case FieldType::Text: return raw.list ? std::string() : scalar();
+    case FieldType::Text:
+      return raw.list ? std::string() : scalar();
     case FieldType::Colour: {
       auto v = floats(3, 4);
       return Color{v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f};
@@ -549,8 +551,9 @@ bool Engine::sendMessage(Object* to, const std::string& message, std::optional<i
     }
   }
   if (!answered)
-    traceEvent("unanswered", {{"to", to ? to->name() : std::string()}, {"message", message},
-                              {"arg", arg ? Json(*arg) : Json(nullptr)}});
+    traceEvent(
+        "unanswered",
+        {{"to", to ? to->name() : std::string()}, {"message", message}, {"arg", arg ? Json(*arg) : Json(nullptr)}});
   return answered;
 }
 
@@ -571,8 +574,9 @@ bool Engine::broadcastMessage(Object* to, const std::string& message, std::optio
     }
   }
   if (!answered)
-    traceEvent("unanswered", {{"to", to ? to->name() : std::string()}, {"message", message},
-                              {"arg", arg ? Json(*arg) : Json(nullptr)}});
+    traceEvent(
+        "unanswered",
+        {{"to", to ? to->name() : std::string()}, {"message", message}, {"arg", arg ? Json(*arg) : Json(nullptr)}});
   return answered;
 }
 
@@ -607,8 +611,9 @@ void Engine::invoke(Behaviour& owner, const std::string& op, double delay) {
 }
 
 void Engine::cancelInvoke(Behaviour& owner) {
-  invocations_.erase(std::remove_if(invocations_.begin(), invocations_.end(), [&](auto& i) { return i.owner == &owner; }),
-                     invocations_.end());
+  invocations_.erase(
+      std::remove_if(invocations_.begin(), invocations_.end(), [&](auto& i) { return i.owner == &owner; }),
+      invocations_.end());
 }
 
 // ---------------------------------------------------------------- scenes
@@ -634,9 +639,9 @@ void Engine::doLoad(const std::string& name) {
     leaving.push_back(r);
   }
   for (Object* r : leaving) killObject(r);
-  pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
-                                       [&](auto id) { return byId(id) == nullptr; }),
-                        pendingDestroy_.end());
+  pendingDestroy_.erase(
+      std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(), [&](auto id) { return byId(id) == nullptr; }),
+      pendingDestroy_.end());
   std::vector<Object*> made;
   std::vector<std::pair<Behaviour*, const BehaviourDesc*>> bound;
   std::vector<const ObjectDesc*> descs;
@@ -799,9 +804,9 @@ void Engine::stepParticles(Object* o) {
     p.velocity.y -= pe.gravity * dt;
     p.position = p.position + p.velocity * dt;
   }
-  pe.particles.erase(std::remove_if(pe.particles.begin(), pe.particles.end(),
-                                    [&](auto& p) { return p.age >= pe.lifetime; }),
-                     pe.particles.end());
+  pe.particles.erase(
+      std::remove_if(pe.particles.begin(), pe.particles.end(), [&](auto& p) { return p.age >= pe.lifetime; }),
+      pe.particles.end());
   if (!pe.emitting) return;
   pe.carry += pe.rate * dt;
   Quat rot = o->rotation();

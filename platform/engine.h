@@ -30,7 +30,7 @@ class Random {
  public:
   explicit Random(std::uint32_t seed = 0) : gen_(seed) {}
   void seed(std::uint32_t s) { gen_.seed(s); }
-  int range(int minInclusive, int maxExclusive);       // half-open
+  int range(int minInclusive, int maxExclusive);        // half-open
   float range(float minInclusive, float maxInclusive);  // closed
 
  private:
@@ -80,7 +80,7 @@ class Engine {
   // Places a copy of a template, named after it with "(Clone)" appended. Null when it is unknown.
   Object* instantiate(const TemplateRef& t, Vec3 position, Quat rotation = {});
   void destroy(Object* o, double delaySeconds = 0);  // at the end of the frame, or after the delay
-  void removeBehaviour(Behaviour* b);                 // at the end of the frame
+  void removeBehaviour(Behaviour* b);                // at the end of the frame
   std::vector<Object*> roots() const;
   template <class F>
   void forEachObject(F&& f) const {
@@ -160,8 +160,7 @@ class Engine {
     for (std::size_t i = 0; i < o->childCount(); ++i) visit(o->child(i), f);
   }
   Object* build(const ObjectDesc& d, Object* parent, std::vector<Object*>& made,
-                std::vector<std::pair<Behaviour*, const BehaviourDesc*>>& bound,
-                std::vector<const ObjectDesc*>& descs);
+                std::vector<std::pair<Behaviour*, const BehaviourDesc*>>& bound, std::vector<const ObjectDesc*>& descs);
   void bindFields(const std::vector<Object*>& made, const std::vector<const ObjectDesc*>& descs,
                   const std::vector<std::pair<Behaviour*, const BehaviourDesc*>>& bound, Object* scope);
   std::vector<std::uint64_t> treeOrder() const;  // every object's id, parents before their children

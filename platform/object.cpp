@@ -16,7 +16,8 @@ ObjRef::ObjRef(const Object* o) {
 
 Object* ObjRef::get() const { return engine_ ? engine_->byId(id_) : nullptr; }
 
-Object::Object(Engine& engine, std::uint64_t id, std::string name) : engine_(&engine), id_(id), name_(std::move(name)) {}
+Object::Object(Engine& engine, std::uint64_t id, std::string name)
+    : engine_(&engine), id_(id), name_(std::move(name)) {}
 Object::~Object() = default;
 
 bool Object::activeInHierarchy() const {

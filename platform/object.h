@@ -34,13 +34,13 @@ class ObjRef {
 };
 
 struct SpriteRenderer {
-  std::string picture;        // an art name; empty draws a plain quad
-  Vec2 size{1, 1};            // world units, for the picture `sizedFor`
-  std::string sizedFor;       // a picture put in later is drawn at the same scale, at its own size
-  Color color;                // the sprite's colour
-  Color material;             // the material colour; its alpha is what fades
-  int layer = 0;              // sorting layer
-  int order = 0;              // order in layer
+  std::string picture;   // an art name; empty draws a plain quad
+  Vec2 size{1, 1};       // world units, for the picture `sizedFor`
+  std::string sizedFor;  // a picture put in later is drawn at the same scale, at its own size
+  Color color;           // the sprite's colour
+  Color material;        // the material colour; its alpha is what fades
+  int layer = 0;         // sorting layer
+  int order = 0;         // order in layer
   bool enabled = true;
 };
 

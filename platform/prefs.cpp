@@ -128,8 +128,7 @@ bool parseKey(std::string_view text, std::string& key) {
     if (i + 1 < text.size() && text[i + 1] == '\\') {
       key += '\\';
       i += 1;
-    } else if (i + 3 < text.size() && text[i + 1] == 'x' && hexDigit(text[i + 2]) >= 0 &&
-               hexDigit(text[i + 3]) >= 0) {
+    } else if (i + 3 < text.size() && text[i + 1] == 'x' && hexDigit(text[i + 2]) >= 0 && hexDigit(text[i + 3]) >= 0) {
       key += static_cast<char>(hexDigit(text[i + 2]) * 16 + hexDigit(text[i + 3]));
       i += 3;
     } else {
@@ -413,8 +412,8 @@ bool PreferenceStore::save() {
 
   const std::string content = serialize(values_);
   const fs::path dir = folderOf(file_);
-  const fs::path temp = dir / (tempPrefix(file_) + std::to_string(::getpid()) + "-" +
-                               std::to_string(tempCounter.fetch_add(1)));
+  const fs::path temp =
+      dir / (tempPrefix(file_) + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1)));
   std::string step;
   int err = 0;
   auto fail = [&](const char* what, int e) {
@@ -471,8 +470,7 @@ std::filesystem::path PreferenceStore::defaultPath() {
     struct passwd pw {};
     struct passwd* found = nullptr;
     char buf[4096];
-    if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir)
-      home = found->pw_dir;
+    if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir) home = found->pw_dir;
   }
   if (home.empty()) return fs::path("marisot") / "prefs";  // nowhere better: beside the game
   return home / ".local" / "share" / "marisot" / "prefs";

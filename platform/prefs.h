@@ -56,10 +56,10 @@ class PreferenceStore {
   std::filesystem::path file_;
   std::ostream* warn_ = nullptr;
   std::map<std::string, Value> values_;
-  bool onDisk_ = false;        // the store has a file at all (not the in-memory one)
-  bool inSync_ = true;         // the file holds exactly values_
-  bool failureWarned_ = false; // the current run of failed writes has been reported
-  bool readOnly_ = false;      // a damaged file could not be set aside: never write over it
+  bool onDisk_ = false;         // the store has a file at all (not the in-memory one)
+  bool inSync_ = true;          // the file holds exactly values_
+  bool failureWarned_ = false;  // the current run of failed writes has been reported
+  bool readOnly_ = false;       // a damaged file could not be set aside: never write over it
 };
 
 }  // namespace plat

@@ -21,11 +21,21 @@ Json::Json(std::string_view s) {
   text_ += '"';
   for (unsigned char c : s) {
     switch (c) {
-      case '"': text_ += "\\\""; break;
-      case '\\': text_ += "\\\\"; break;
-      case '\n': text_ += "\\n"; break;
-      case '\r': text_ += "\\r"; break;
-      case '\t': text_ += "\\t"; break;
+      case '"':
+        text_ += "\\\"";
+        break;
+      case '\\':
+        text_ += "\\\\";
+        break;
+      case '\n':
+        text_ += "\\n";
+        break;
+      case '\r':
+        text_ += "\\r";
+        break;
+      case '\t':
+        text_ += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -70,8 +80,7 @@ void Trace::event(long frame, double t, const char* ev, const std::vector<std::p
   out_ << "}\n";
 }
 
-void Trace::event(long frame, double t, const char* ev,
-                  std::initializer_list<std::pair<const char*, Json>> fields) {
+void Trace::event(long frame, double t, const char* ev, std::initializer_list<std::pair<const char*, Json>> fields) {
   out_ << "{\"frame\":" << frame << ",\"t\":" << timeText(t) << ",\"ev\":" << Json(ev).text();
   for (auto& [k, v] : fields) out_ << ',' << Json(k).text() << ':' << v.text();
   out_ << "}\n";

@@ -18,7 +18,9 @@ inline int lineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().li
 struct Reader {
   std::string file;
 
-  [[noreturn]] void fail(const YAML::Node& n, const std::string& msg) const { throw ContentError(file, lineOf(n), msg); }
+  [[noreturn]] void fail(const YAML::Node& n, const std::string& msg) const {
+    throw ContentError(file, lineOf(n), msg);
+  }
 
   std::string str(const YAML::Node& n) const {
     if (!n.IsScalar()) fail(n, "expected a text value");

@@ -127,7 +127,7 @@ TEST(PrefsKill, AKilledWriterLeavesTheOldOrTheNewFile) {
   }
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%d rounds (%d fresh) in %.2f s: %d left keys (up to %ld), %d killed with a temporary file\n",
-              kRounds, fresh, seconds, roundsWithKeys, maxM, roundsWithTemp);
+  std::printf("%d rounds (%d fresh) in %.2f s: %d left keys (up to %ld), %d killed with a temporary file\n", kRounds,
+              fresh, seconds, roundsWithKeys, maxM, roundsWithTemp);
   EXPECT_GE(roundsWithKeys, kRounds / 4);  // the file is written to, not only started
 }

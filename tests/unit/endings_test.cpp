@@ -57,8 +57,8 @@ TEST(Endings, EachIsReachedFromANewInstallation) {
 
       g.playFromTitle(languages[lang], {r.arc, r.route, r.ending});
 
-      std::vector<std::string> scenes = {"Title", "Title", "test Scene", r.arcScene, r.routeScene, r.endingScene,
-                                         "Title"};
+      std::vector<std::string> scenes = {"Title",      "Title",       "test Scene", r.arcScene,
+                                         r.routeScene, r.endingScene, "Title"};
       EXPECT_EQ(g.scenesVisited(), scenes);
       EXPECT_EQ(g.pref("Language"), lang == 0 ? 0 : 2);
       const std::set<int> taken = {r.arc, r.routeKey, r.endingKey};

@@ -146,7 +146,7 @@ TEST(FourthArc, PlatesAndFacesOfItsOwn) {
     const char* colour;  // "i", "y" or "c"
   } cases[] = {
       {"Scene4 - Cafe Route", 0, 160, "You (thinking)", 65, "i"},
-      {"Scene4 - Childhood Route", 0, 130, "You", 100, "y"},   // a spoken prompt
+      {"Scene4 - Childhood Route", 0, 130, "You", 100, "y"},  // a spoken prompt
       {"Scene4 - Childhood Route", 1, 130, "Vous", 100, "y"},
       {"Scene4 - Time Machine Route", 1, 210, "Vous (pensant)", 55, "i"},
       {"Scene4 - Good Time Machine Ending", 0, 100, "Computer", 80, "c"},

@@ -88,14 +88,22 @@ TEST(Gallery, TheStoredValueDecidesLabelTickAndButtonApart) {
 }
 
 TEST(Gallery, EachButtonReplaysItsOwnEndingScene) {
-  const char* scenes[] = {"Scene - Idol Ending",          "Scene - Normal Guy Ending",
-                          "Scene - Hospital Ending",      "Scene - Otaku Ending",
-                          "Scene - Duo Ending",           "Scene - Insanity Ending",
-                          "Scene - Slave Ending",         "Scene - Loser Ending",
-                          "Scene2 - Best Friends Ending", "Scene2 - Ignored Ending",
-                          "Scene2 - Jail Ending",         "Scene2 - Marisot Murder Ending",
-                          "Scene4 - Lovers Ending",       "Scene4 - Yandere Ending",
-                          "Scene4 - Evil Time Machine Ending", "Scene4 - Good Time Machine Ending"};
+  const char* scenes[] = {"Scene - Idol Ending",
+                          "Scene - Normal Guy Ending",
+                          "Scene - Hospital Ending",
+                          "Scene - Otaku Ending",
+                          "Scene - Duo Ending",
+                          "Scene - Insanity Ending",
+                          "Scene - Slave Ending",
+                          "Scene - Loser Ending",
+                          "Scene2 - Best Friends Ending",
+                          "Scene2 - Ignored Ending",
+                          "Scene2 - Jail Ending",
+                          "Scene2 - Marisot Murder Ending",
+                          "Scene4 - Lovers Ending",
+                          "Scene4 - Yandere Ending",
+                          "Scene4 - Evil Time Machine Ending",
+                          "Scene4 - Good Time Machine Ending"};
   std::string allSeen;
   for (int i = 1; i <= 16; ++i) allSeen += "pref Ending" + n(i) + " 1\n";
   for (int i = 1; i <= 16; ++i) {
@@ -113,8 +121,8 @@ TEST(Gallery, APressDuringTheReplaysWaitDecidesWhatLoads) {
     const char* pressed;
     std::vector<std::string> loads;
   };
-  for (const Case& c : {Case{"ending5", {"Scene - Duo Ending"}}, Case{"ending6", {"Scene - Insanity Ending"}},
-                        Case{"Back", {}}}) {
+  for (const Case& c :
+       {Case{"ending5", {"Scene - Duo Ending"}}, Case{"ending6", {"Scene - Insanity Ending"}}, Case{"Back", {}}}) {
     SCOPED_TRACE(c.pressed);
     auto h = open("Endings", "pref Ending3 1\npref Ending5 1\n");  // ending 6 unseen
     h->play(std::string("tap ending3\nframes 10\npress ") + c.pressed + "\nwait 0.6");
@@ -157,10 +165,10 @@ TEST(Gallery, TheDoorLabelAndTheHeartFollowTheSecretKey) {
     const char* texter;
     bool heart;
   };
-  for (const Case& c : {Case{"", "Support", false}, Case{"pref supported 2\n", "Support", false},
-                        Case{"pref supported 1\n", "Secret Options", true},
-                        Case{"pref Language 1\n", "Soutenir", false},
-                        Case{"pref Language 1\npref supported 1\n", "Secret Options", true}}) {
+  for (const Case& c :
+       {Case{"", "Support", false}, Case{"pref supported 2\n", "Support", false},
+        Case{"pref supported 1\n", "Secret Options", true}, Case{"pref Language 1\n", "Soutenir", false},
+        Case{"pref Language 1\npref supported 1\n", "Secret Options", true}}) {
     SCOPED_TRACE(c.prefs);
     auto h = open("Credits", c.prefs);
     EXPECT_EQ(h->text("Texter"), c.texter);

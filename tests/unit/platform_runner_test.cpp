@@ -252,7 +252,8 @@ TEST(PlatformTrace, FloatsAreTheShortestThatReadBack) {
   for (int i = 0; i < 30; ++i) t += 1.0 / 60;
   trace.event(1, 1.0 / 60, "x", {{"v", 0.7f}});
   trace.event(30, t, "x", {{"v", 0.7f}});
-  EXPECT_EQ(out.str(), "{\"frame\":1,\"t\":0.016666668,\"ev\":\"x\",\"v\":0.7}\n"
-                       "{\"frame\":30,\"t\":0.5,\"ev\":\"x\",\"v\":0.7}\n");
+  EXPECT_EQ(out.str(),
+            "{\"frame\":1,\"t\":0.016666668,\"ev\":\"x\",\"v\":0.7}\n"
+            "{\"frame\":30,\"t\":0.5,\"ev\":\"x\",\"v\":0.7}\n");
   EXPECT_EQ(std::stof("0.016666668"), static_cast<float>(1.0 / 60));
 }

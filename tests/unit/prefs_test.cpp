@@ -100,8 +100,10 @@ class EnvGuard {
     if (const char* v = std::getenv(name)) old_ = v;
   }
   ~EnvGuard() {
-    if (old_) ::setenv(name_, old_->c_str(), 1);
-    else ::unsetenv(name_);
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
   }
 
  private:
@@ -111,10 +113,29 @@ class EnvGuard {
 
 const std::vector<std::string>& oddKeys() {
   static const std::vector<std::string> keys = {
-      "Choice 9",        "choice 9",     "CHOICE 9",     "",           " leading",   "trailing ",
-      "  ",              "tab\there",    "new\nline",    "cr\rhere",   "back\\slash", "\\x41 literal",
-      "\\",              "\\x",          "\\x4",         "ümlaut ✓ 音", std::string("nul\0byte", 8),
-      "\x01\x1f\x7f",    "= : # ; \"'",  "end 3 00000000", "i 5 x",    "f 1 y",      "marisot-prefs 1",
+      "Choice 9",
+      "choice 9",
+      "CHOICE 9",
+      "",
+      " leading",
+      "trailing ",
+      "  ",
+      "tab\there",
+      "new\nline",
+      "cr\rhere",
+      "back\\slash",
+      "\\x41 literal",
+      "\\",
+      "\\x",
+      "\\x4",
+      "ümlaut ✓ 音",
+      std::string("nul\0byte", 8),
+      "\x01\x1f\x7f",
+      "= : # ; \"'",
+      "end 3 00000000",
+      "i 5 x",
+      "f 1 y",
+      "marisot-prefs 1",
   };
   return keys;
 }
@@ -124,9 +145,12 @@ const std::vector<std::string>& oddKeys() {
 TEST(Prefs, RoundTripIntsAndFloatsThroughANewStore) {
   TempDir dir;
   const fs::path file = dir / "prefs";
-  const std::vector<std::pair<std::string, int>> ints = {
-      {"zero", 0}, {"one", 1}, {"minus", -1}, {"neg", -123456},
-      {"min", std::numeric_limits<int>::min()}, {"max", std::numeric_limits<int>::max()}};
+  const std::vector<std::pair<std::string, int>> ints = {{"zero", 0},
+                                                         {"one", 1},
+                                                         {"minus", -1},
+                                                         {"neg", -123456},
+                                                         {"min", std::numeric_limits<int>::min()},
+                                                         {"max", std::numeric_limits<int>::max()}};
   const std::vector<std::pair<std::string, float>> floats = {
       {"Volume", 0.7f},
       {"Music", 0.4f},
@@ -271,8 +295,10 @@ TEST(Prefs, OnWriteIsCalledAfterTheValueIsOnDisk) {
   store.onWrite = [&](const std::string& key, const PreferenceStore::Value& v) {
     PreferenceStore disk(dir / "prefs");
     std::ostringstream s;
-    if (v.isFloat) s << key << "=f" << v.f << " disk=" << disk.getFloat(key);
-    else s << key << "=i" << v.i << " disk=" << disk.getInt(key);
+    if (v.isFloat)
+      s << key << "=f" << v.f << " disk=" << disk.getFloat(key);
+    else
+      s << key << "=i" << v.i << " disk=" << disk.getInt(key);
     log.push_back(s.str());
   };
   store.setInt("lives", 3);

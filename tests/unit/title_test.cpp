@@ -42,7 +42,8 @@ std::vector<std::string> clicks(const GameHarness& h) { return h.traced("sound",
 TEST(TitleStart, FirstStartSetsUpOnceShowsTheChooserAndAsksForSignIn) {
   auto h = title();
   h->play("frames 1");
-  EXPECT_EQ(writtenKeys(*h), (std::vector<std::string>{"volumeCheck", "Volume", "firstTime", "whichOne", "FirstAttempt"}));
+  EXPECT_EQ(writtenKeys(*h),
+            (std::vector<std::string>{"volumeCheck", "Volume", "firstTime", "whichOne", "FirstAttempt"}));
   EXPECT_EQ(h->prefs.getFloat("Volume"), 1.0f);
   EXPECT_EQ(h->engine->listenerVolume(), 1.0f);
   EXPECT_EQ(clicks(*h).size(), 1u);
@@ -177,9 +178,9 @@ TEST(TitleButtons, StoreLinksFollowThePlatformCode) {
     const char* rate;
     const char* games;
   };
-  for (const Case& c : {Case{0, 0, "GameStorePageAndroid", "BrandPageAndroid"},
-                        Case{1, 1, "GameStorePageApple", "MakerPageApple"}, Case{2, 2, nullptr, nullptr},
-                        Case{std::nullopt, 2, nullptr, nullptr}}) {
+  for (const Case& c :
+       {Case{0, 0, "GameStorePageAndroid", "BrandPageAndroid"}, Case{1, 1, "GameStorePageApple", "MakerPageApple"},
+        Case{2, 2, nullptr, nullptr}, Case{std::nullopt, 2, nullptr, nullptr}}) {
     SCOPED_TRACE(c.code);
     auto h = title(c.option);
     h->play(std::string(kSeenBefore) + "frames 1\ntap Rate\nwait 0.6\ntap More Games\nwait 0.6");

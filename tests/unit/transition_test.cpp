@@ -31,7 +31,7 @@ TEST(Transition, FadesOutMovesSwapsAndFadesIn) {
   EXPECT_EQ(g.text("Names"), " ");
   EXPECT_EQ(g.background()->sprite->material.a, 1.0f);
   g.play("tap Scene\ntap Skip");  // locked throughout
-  g.frames(96);                    // 101 frames of fading out
+  g.frames(96);                   // 101 frames of fading out
   EXPECT_EQ(g.background()->sprite->picture, "bg-street-night");
   EXPECT_NEAR(g.background()->sprite->material.a, 0, 1e-4);
   g.frames(1);

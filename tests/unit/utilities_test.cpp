@@ -13,7 +13,9 @@
 
 namespace plat {
 // Readable failures.
-void PrintTo(const Color& c, std::ostream* os) { *os << "rgba(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")"; }
+void PrintTo(const Color& c, std::ostream* os) {
+  *os << "rgba(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
 void PrintTo(const Vec3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
 }  // namespace plat
 
@@ -105,11 +107,34 @@ TEST(UtilGrayChoices, GreysALabelOnlyWhenEveryChoiceBehindItWasTaken) {
     std::vector<int> choices;
   };
   const Row rows[] = {
-      {1, {5, 6, 7, 8, 9, 10}},     {2, {11, 12, 13, 14, 15, 16}}, {3, {17, 18, 19, 20, 21, 22}},
-      {4, {23, 24, 25, 26, 27, 28}}, {9, {7, 8}},   {10, {5, 6}},   {15, {13, 14}}, {16, {11, 12}},
-      {17, {19, 20}},               {18, {21, 22}}, {23, {25, 26}}, {24, {27, 28}}, {5, {5}},
-      {6, {6}},   {7, {7}},   {8, {8}},   {11, {11}}, {12, {12}}, {13, {13}}, {14, {14}},
-      {19, {19}}, {20, {20}}, {21, {21}}, {22, {22}}, {25, {25}}, {26, {26}}, {27, {27}}, {28, {28}},
+      {1, {5, 6, 7, 8, 9, 10}},
+      {2, {11, 12, 13, 14, 15, 16}},
+      {3, {17, 18, 19, 20, 21, 22}},
+      {4, {23, 24, 25, 26, 27, 28}},
+      {9, {7, 8}},
+      {10, {5, 6}},
+      {15, {13, 14}},
+      {16, {11, 12}},
+      {17, {19, 20}},
+      {18, {21, 22}},
+      {23, {25, 26}},
+      {24, {27, 28}},
+      {5, {5}},
+      {6, {6}},
+      {7, {7}},
+      {8, {8}},
+      {11, {11}},
+      {12, {12}},
+      {13, {13}},
+      {14, {14}},
+      {19, {19}},
+      {20, {20}},
+      {21, {21}},
+      {22, {22}},
+      {25, {25}},
+      {26, {26}},
+      {27, {27}},
+      {28, {28}},
   };
   GameHarness h(kFixtures, MARISOT_CONTENT_DIR);
   h.play(std::string(kSeenBefore) + "frames 1");
@@ -148,9 +173,9 @@ TEST(UtilDifferentLanguage, LabelsTakeTheStoredLanguageWhenCreated) {
     int size;
   };
   const Case cases[] = {
-      {"Label Lines", 0, "Two words", 50},   {"Label Lines", 1, "Deux\nmots", 40},
+      {"Label Lines", 0, "Two words", 50},     {"Label Lines", 1, "Deux\nmots", 40},
       {"Label Lines", 2, "Dos\npalabras", 50}, {"Label Lines", 3, "Two words", 50},
-      {"Label Keep", 1, "Keep me", 50},      {"Label Keep", 2, "Keep me", 50},
+      {"Label Keep", 1, "Keep me", 50},        {"Label Keep", 2, "Keep me", 50},
   };
   GameHarness h(kFixtures, MARISOT_CONTENT_DIR);
   h.play(std::string(kSeenBefore) + "frames 1");
@@ -217,10 +242,10 @@ TEST(UtilMover, EachMoveGoesToItsOwnMarkAndEndsOnItsOwnCoordinate) {
     bool vertical;  // the end test looks at y, not x
   };
   const Case cases[] = {
-      {"moveOffLeft", "Mark Left Off", false}, {"moveOutLeft", "Mark Left Off", false},
+      {"moveOffLeft", "Mark Left Off", false},   {"moveOutLeft", "Mark Left Off", false},
       {"moveOffRight", "Mark Right Off", false}, {"moveRight", "Mark Right", false},
-      {"moveLeft", "Mark Left", false},         {"moveCenter", "Mark Center", false},
-      {"moveBottom", "Mark Bottom", true},      {"moveCenter2", "Mark Center", true},
+      {"moveLeft", "Mark Left", false},          {"moveCenter", "Mark Center", false},
+      {"moveBottom", "Mark Bottom", true},       {"moveCenter2", "Mark Center", true},
   };
   GameHarness h(kFixtures, MARISOT_CONTENT_DIR);
   h.play(std::string(kSeenBefore) + "frames 1\nload Stage Marks\nframes 1");
@@ -238,7 +263,8 @@ TEST(UtilMover, EachMoveGoesToItsOwnMarkAndEndsOnItsOwnCoordinate) {
     EXPECT_EQ(mover->movement, 0);
     EXPECT_EQ(her->position(), mark);
     // Sharing only the coordinate that the end test looks at, she stops after one step.
-    her->setPosition(c.vertical ? plat::Vec3{mark.x + 5, mark.y, mark.z + 5} : plat::Vec3{mark.x, mark.y + 5, mark.z + 5});
+    her->setPosition(c.vertical ? plat::Vec3{mark.x + 5, mark.y, mark.z + 5}
+                                : plat::Vec3{mark.x, mark.y + 5, mark.z + 5});
     h.engine->sendMessage(her, c.message, 60);
     EXPECT_EQ(mover->movement, c.vertical ? 2 : 1);
     h.frames(1);

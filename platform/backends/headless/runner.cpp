@@ -238,7 +238,9 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, const std::s
   for (auto& c : commands) {
     if (engine_.quitRequested()) break;
     switch (c.kind) {
-      case K::Frames: frames(c.count); break;
+      case K::Frames:
+        frames(c.count);
+        break;
       case K::Wait: {
         // Before frame 1 has run no game time has passed, even when the first scene is already loaded.
         auto now = [&] { return engine_.firstFramePending() ? 0.0 : engine_.time(); };
@@ -254,7 +256,9 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, const std::s
         if (!pointAt(c.name)) return noObject(c);
         release();
         break;
-      case K::ReleaseHere: release(); break;
+      case K::ReleaseHere:
+        release();
+        break;
       case K::Tap:
         if (!pointAt(c.name)) return noObject(c);
         press();
@@ -308,8 +312,12 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, const std::s
         engine_.loadScene(c.name);
         frames(1);
         break;
-      case K::Dump: dump(c.name); break;
-      case K::DumpPrefs: dumpPrefs(); break;
+      case K::Dump:
+        dump(c.name);
+        break;
+      case K::DumpPrefs:
+        dumpPrefs();
+        break;
       case K::Screenshot: {
         engine_.beginFirstFrame();
         std::string why;

@@ -12,8 +12,24 @@
 namespace plat {
 
 struct ScriptCommand {
-  enum class Kind { Frames, Wait, Press, Release, ReleaseHere, Tap, Hold, Point, PressAt, ReleaseAt, Back, Pref,
-                    Load, Dump, DumpPrefs, Screenshot };
+  enum class Kind {
+    Frames,
+    Wait,
+    Press,
+    Release,
+    ReleaseHere,
+    Tap,
+    Hold,
+    Point,
+    PressAt,
+    ReleaseAt,
+    Back,
+    Pref,
+    Load,
+    Dump,
+    DumpPrefs,
+    Screenshot
+  };
   Kind kind = Kind::Frames;
   int line = 0;
   std::string name;  // object, scene, key or file
