@@ -81,3 +81,13 @@ TEST(PlatformContent, APictureOfNoSizeIsOneUnit) {
   EXPECT_EQ(size.x, 1.0f);
   EXPECT_EQ(size.y, 1.0f);
 }
+
+// Every picture and sound that content names must exist; the check names the file, the line and the
+// missing asset.
+TEST(PlatformContent, AMissingPictureOrSoundIsAProblem) {
+  plat::Content content(probe::fixtures() / "missing-assets");
+  auto problems = content.check();
+  ASSERT_EQ(problems.size(), 2u);
+  EXPECT_NE(problems[0].find("Title.yaml:7: no picture 'nowhere'"), std::string::npos) << problems[0];
+  EXPECT_NE(problems[1].find("Jingle.yaml:4: no sound 'silence-that-never-was'"), std::string::npos) << problems[1];
+}
