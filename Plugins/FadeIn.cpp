@@ -1,7 +1,7 @@
 #include "Plugins/FadeIn.h"
 
-#include "SCRIPTS/PrefKeys.h"
-#include "SCRIPTS/StageUtil.h"
+#include "SCRIPTS/shared/PrefKeys.h"
+#include "SCRIPTS/stage/StageUtil.h"
 
 void FadeIn::describe(plat::ClassBuilder<FadeIn>& c) {
   c.field("one", &FadeIn::one)

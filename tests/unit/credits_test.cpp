@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SCRIPTS/creditsscene.h"
+#include "SCRIPTS/menus/creditsscene.h"
 #include "game_harness.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // heroine put out of view, and a card counted again. Its endings are played in endings_test.cpp.
 #include <gtest/gtest.h>
 
-#include "SCRIPTS/ScenePlayer.h"
-#include "SCRIPTS/insaneending.h"
+#include "SCRIPTS/story/ScenePlayer.h"
+#include "SCRIPTS/story/arc1-murder/insaneending.h"
 #include "game_harness.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "SCRIPTS/Scene4LoversEnding.h"
+#include "SCRIPTS/story/arc4-cafe/Scene4LoversEnding.h"
 #include "game_harness.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "SCRIPTS/ScenePlayer.h"
+#include "SCRIPTS/story/ScenePlayer.h"
 #include "platform/backends/headless/runner.h"
 #include "platform/engine.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "SCRIPTS/FaceMovement.h"
-#include "SCRIPTS/Floater.h"
+#include "SCRIPTS/live/FaceMovement.h"
+#include "SCRIPTS/live/Floater.h"
 #include "game_harness.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // seen, and the exits in each language.
 #include <gtest/gtest.h>
 
-#include "SCRIPTS/MovementScript.h"
-#include "SCRIPTS/TestScript.h"
+#include "SCRIPTS/story/prologue/MovementScript.h"
+#include "SCRIPTS/story/prologue/TestScript.h"
 #include "game_harness.h"
 
 namespace {

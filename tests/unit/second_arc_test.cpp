@@ -6,9 +6,9 @@
 
 #include <set>
 
-#include "SCRIPTS/HospitalRouteScript.h"
-#include "SCRIPTS/ReturnToHospitalScriptEnding.h"
-#include "SCRIPTS/SceneScript.h"
+#include "SCRIPTS/story/arc2-sad/HospitalRouteScript.h"
+#include "SCRIPTS/story/arc2-sad/ReturnToHospitalScriptEnding.h"
+#include "SCRIPTS/story/SceneScript.h"
 #include "game_harness.h"
 
 namespace {

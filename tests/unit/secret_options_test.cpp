@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "SCRIPTS/FingerTouchEffect.h"
+#include "SCRIPTS/menus/FingerTouchEffect.h"
 #include "game_harness.h"
 
 namespace {

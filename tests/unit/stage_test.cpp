@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "SCRIPTS/particle.h"
+#include "SCRIPTS/stage/particle.h"
 #include "game_harness.h"
 
 namespace {

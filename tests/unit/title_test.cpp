@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Plugins/WhichPlatform.h"
-#include "SCRIPTS/TitleMenu.h"
+#include "SCRIPTS/title/TitleMenu.h"
 #include "game_harness.h"
 
 namespace {

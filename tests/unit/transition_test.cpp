@@ -1,7 +1,7 @@
 // The background transition: fade out, move and swap the picture, fade in, then the next line.
 #include <gtest/gtest.h>
 
-#include "SCRIPTS/BackgroundScene.h"
+#include "SCRIPTS/story/BackgroundScene.h"
 #include "game_harness.h"
 
 class FixtureTransition : public BackgroundScene<FixtureTransition> {

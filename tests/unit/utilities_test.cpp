@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "SCRIPTS/GrayChoices.h"
-#include "SCRIPTS/MoveSprite.h"
-#include "SCRIPTS/TitleMenu.h"
+#include "SCRIPTS/story/GrayChoices.h"
+#include "SCRIPTS/stage/MoveSprite.h"
+#include "SCRIPTS/title/TitleMenu.h"
 #include "game_harness.h"
 
 namespace plat {

@@ -1,5 +1,0 @@
-#include "SCRIPTS/DestroyMe.h"
-
-void DestroyMe::start() { engine().destroy(&object(), 2.0); }
-
-MARISOT_BEHAVIOUR(DestroyMe)

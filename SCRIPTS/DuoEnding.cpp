@@ -1,3 +1,0 @@
-#include "SCRIPTS/DuoEnding.h"
-
-MARISOT_BEHAVIOUR(DuoEnding)

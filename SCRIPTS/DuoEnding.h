@@ -1,5 +1,0 @@
-#pragma once
-// Ending 5, "Scene - Duo Ending": three months later the two hunt together.
-#include "SCRIPTS/ScenePlayer.h"
-
-MARISOT_SCENE_CLASS(DuoEnding)

@@ -1,6 +1,0 @@
-#include "SCRIPTS/EyeMovement2.h"
-
-void EyeMovement2::start() {}
-void EyeMovement2::update() {}
-
-MARISOT_BEHAVIOUR(EyeMovement2)

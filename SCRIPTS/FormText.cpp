@@ -1,6 +1,0 @@
-#include "SCRIPTS/FormText.h"
-
-void FormText::start() { tm = object().text ? &*object().text : nullptr; }
-void FormText::update() {}
-
-MARISOT_BEHAVIOUR(FormText)

@@ -1,5 +1,0 @@
-#include "SCRIPTS/FreeCheck.h"
-
-void FreeCheck::start() {}
-
-MARISOT_BEHAVIOUR(FreeCheck)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/HospitalRouteScript.h"
-
-MARISOT_BEHAVIOUR(HospitalRouteScript)

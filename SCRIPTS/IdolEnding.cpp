@@ -1,3 +1,0 @@
-#include "SCRIPTS/IdolEnding.h"
-
-MARISOT_BEHAVIOUR(IdolEnding)

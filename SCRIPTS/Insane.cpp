@@ -1,6 +1,0 @@
-#include "SCRIPTS/Insane.h"
-
-void Insane::start() {}
-void Insane::update() {}
-
-MARISOT_BEHAVIOUR(Insane)

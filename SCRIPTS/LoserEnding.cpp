@@ -1,3 +1,0 @@
-#include "SCRIPTS/LoserEnding.h"
-
-MARISOT_BEHAVIOUR(LoserEnding)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/MusicRoute.h"
-
-MARISOT_BEHAVIOUR(MusicRoute)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/OtakuEnding.h"
-
-MARISOT_BEHAVIOUR(OtakuEnding)

@@ -1,7 +1,0 @@
-#include "SCRIPTS/ParentToCamera.h"
-
-void ParentToCamera::start() {
-  if (plat::Object* camera = engine().mainCamera()) object().setParent(camera, true);
-}
-
-MARISOT_BEHAVIOUR(ParentToCamera)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/ReturnToHospitalScriptEnding.h"
-
-MARISOT_BEHAVIOUR(ReturnToHospitalScriptEnding)

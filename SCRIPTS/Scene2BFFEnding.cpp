@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene2BFFEnding.h"
-
-MARISOT_BEHAVIOUR(Scene2BFFEnding)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene2DateRoute.h"
-
-MARISOT_BEHAVIOUR(Scene2DateRoute)

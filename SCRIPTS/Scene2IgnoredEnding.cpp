@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene2IgnoredEnding.h"
-
-MARISOT_BEHAVIOUR(Scene2IgnoredEnding)

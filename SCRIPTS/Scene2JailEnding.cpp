@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene2JailEnding.h"
-
-MARISOT_BEHAVIOUR(Scene2JailEnding)

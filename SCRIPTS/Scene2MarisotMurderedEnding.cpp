@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene2MarisotMurderedEnding.h"
-
-MARISOT_BEHAVIOUR(Scene2MarisotMurderedEnding)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene2SchoolRouteBegin.h"
-
-MARISOT_BEHAVIOUR(Scene2SchoolRouteBegin)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene2StalkerRoute.h"
-
-MARISOT_BEHAVIOUR(Scene2StalkerRoute)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene4CafeRoute.h"
-
-MARISOT_BEHAVIOUR(Scene4CafeRoute)

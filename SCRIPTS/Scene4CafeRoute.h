@@ -1,6 +1,0 @@
-#pragma once
-// "Scene4 - Cafe Route": the fourth arc's opening, lunch with a girl who swears he knows her; he
-// remembers her from school (childhood route) or learns that she is his sister (time machine route).
-#include "SCRIPTS/ScenePlayer.h"
-
-MARISOT_SCENE_CLASS(Scene4CafeRoute)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene4ChildhoodRoute.h"
-
-MARISOT_BEHAVIOUR(Scene4ChildhoodRoute)

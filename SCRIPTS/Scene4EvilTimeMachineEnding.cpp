@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene4EvilTimeMachineEnding.h"
-
-MARISOT_BEHAVIOUR(Scene4EvilTimeMachineEnding)

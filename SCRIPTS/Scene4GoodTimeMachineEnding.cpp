@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene4GoodTimeMachineEnding.h"
-
-MARISOT_BEHAVIOUR(Scene4GoodTimeMachineEnding)

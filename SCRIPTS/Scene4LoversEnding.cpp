@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene4LoversEnding.h"
-
-MARISOT_BEHAVIOUR(Scene4LoversEnding)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene4TimeMachineRoute.h"
-
-MARISOT_BEHAVIOUR(Scene4TimeMachineRoute)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/Scene4YandereEnding.h"
-
-MARISOT_BEHAVIOUR(Scene4YandereEnding)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/ScriptDungeon.h"
-
-MARISOT_BEHAVIOUR(ScriptDungeon)

@@ -1,5 +1,0 @@
-#pragma once
-// "Scene - Dungeon Route": in the dungeon; she begs (ending 5) or he ends it (ending 6).
-#include "SCRIPTS/ScenePlayer.h"
-
-MARISOT_SCENE_CLASS(ScriptDungeon)

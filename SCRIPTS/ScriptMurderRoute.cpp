@@ -1,3 +1,0 @@
-#include "SCRIPTS/ScriptMurderRoute.h"
-
-MARISOT_BEHAVIOUR(ScriptMurderRoute)

@@ -1,3 +1,0 @@
-#include "SCRIPTS/ScriptSadRoute.h"
-
-MARISOT_BEHAVIOUR(ScriptSadRoute)

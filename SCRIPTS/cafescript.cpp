@@ -1,3 +1,0 @@
-#include "SCRIPTS/cafescript.h"
-
-MARISOT_BEHAVIOUR(cafescript)

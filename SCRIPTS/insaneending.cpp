@@ -1,3 +1,0 @@
-#include "SCRIPTS/insaneending.h"
-
-MARISOT_BEHAVIOUR(insaneending)

@@ -1,0 +1,6 @@
+#include "SCRIPTS/live/EyeMovement2.h"
+
+void EyeMovement2::start() {}
+void EyeMovement2::update() {}
+
+MARISOT_BEHAVIOUR(EyeMovement2)

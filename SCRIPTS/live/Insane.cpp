@@ -1,0 +1,6 @@
+#include "SCRIPTS/live/Insane.h"
+
+void Insane::start() {}
+void Insane::update() {}
+
+MARISOT_BEHAVIOUR(Insane)

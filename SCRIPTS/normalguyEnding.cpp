@@ -1,3 +1,0 @@
-#include "SCRIPTS/normalguyEnding.h"
-
-MARISOT_BEHAVIOUR(normalguyEnding)

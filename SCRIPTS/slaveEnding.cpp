@@ -1,3 +1,0 @@
-#include "SCRIPTS/slaveEnding.h"
-
-MARISOT_BEHAVIOUR(slaveEnding)

@@ -1,5 +1,0 @@
-#pragma once
-// Ending 7, "Scene - Slave Ending": he wakes as her obedient servant.
-#include "SCRIPTS/ScenePlayer.h"
-
-MARISOT_SCENE_CLASS(slaveEnding)

@@ -1,0 +1,6 @@
+#include "SCRIPTS/stage/FormText.h"
+
+void FormText::start() { tm = object().text ? &*object().text : nullptr; }
+void FormText::update() {}
+
+MARISOT_BEHAVIOUR(FormText)

@@ -1,0 +1,5 @@
+#include "SCRIPTS/stage/FreeCheck.h"
+
+void FreeCheck::start() {}
+
+MARISOT_BEHAVIOUR(FreeCheck)

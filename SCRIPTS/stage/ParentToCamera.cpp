@@ -1,0 +1,7 @@
+#include "SCRIPTS/stage/ParentToCamera.h"
+
+void ParentToCamera::start() {
+  if (plat::Object* camera = engine().mainCamera()) object().setParent(camera, true);
+}
+
+MARISOT_BEHAVIOUR(ParentToCamera)

@@ -1,0 +1,12 @@
+#include "SCRIPTS/stage/rotatetwo.h"
+
+void rotatetwo::describe(plat::ClassBuilder<rotatetwo>& c) {
+  c.field("speed", &rotatetwo::speed).field("whichOne", &rotatetwo::whichOne);
+}
+
+void rotatetwo::update() {
+  plat::Object& o = object();
+  o.localRotation = o.localRotation * plat::Quat::axisAngle({0, 0, 1}, speed * engine().deltaTime());
+}
+
+MARISOT_BEHAVIOUR(rotatetwo)

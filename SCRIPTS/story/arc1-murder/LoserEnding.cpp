@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc1-murder/LoserEnding.h"
+
+MARISOT_BEHAVIOUR(LoserEnding)

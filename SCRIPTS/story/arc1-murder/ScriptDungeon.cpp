@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc1-murder/ScriptDungeon.h"
+
+MARISOT_BEHAVIOUR(ScriptDungeon)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc1-murder/ScriptMurderRoute.h"
+
+MARISOT_BEHAVIOUR(ScriptMurderRoute)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc1-murder/cafescript.h"
+
+MARISOT_BEHAVIOUR(cafescript)

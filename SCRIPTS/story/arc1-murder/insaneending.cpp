@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc1-murder/insaneending.h"
+
+MARISOT_BEHAVIOUR(insaneending)

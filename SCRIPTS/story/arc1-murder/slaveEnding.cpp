@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc1-murder/slaveEnding.h"
+
+MARISOT_BEHAVIOUR(slaveEnding)

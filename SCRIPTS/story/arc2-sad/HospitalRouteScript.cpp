@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc2-sad/HospitalRouteScript.h"
+
+MARISOT_BEHAVIOUR(HospitalRouteScript)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc2-sad/IdolEnding.h"
+
+MARISOT_BEHAVIOUR(IdolEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc2-sad/MusicRoute.h"
+
+MARISOT_BEHAVIOUR(MusicRoute)

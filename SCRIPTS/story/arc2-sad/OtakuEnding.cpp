@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc2-sad/OtakuEnding.h"
+
+MARISOT_BEHAVIOUR(OtakuEnding)

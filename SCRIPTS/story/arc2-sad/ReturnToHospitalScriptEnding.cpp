@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc2-sad/ReturnToHospitalScriptEnding.h"
+
+MARISOT_BEHAVIOUR(ReturnToHospitalScriptEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc2-sad/ScriptSadRoute.h"
+
+MARISOT_BEHAVIOUR(ScriptSadRoute)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc2-sad/normalguyEnding.h"
+
+MARISOT_BEHAVIOUR(normalguyEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc3-school/Scene2BFFEnding.h"
+
+MARISOT_BEHAVIOUR(Scene2BFFEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc3-school/Scene2IgnoredEnding.h"
+
+MARISOT_BEHAVIOUR(Scene2IgnoredEnding)

@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc4-cafe/Scene4CafeRoute.h"
+
+MARISOT_BEHAVIOUR(Scene4CafeRoute)

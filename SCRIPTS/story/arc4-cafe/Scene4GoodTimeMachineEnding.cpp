@@ -1,0 +1,3 @@
+#include "SCRIPTS/story/arc4-cafe/Scene4GoodTimeMachineEnding.h"
+
+MARISOT_BEHAVIOUR(Scene4GoodTimeMachineEnding)
