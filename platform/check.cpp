@@ -43,6 +43,8 @@ std::vector<std::string> Content::check() {
       PreferenceStore prefs;
       SilentAudio audio;
       Engine engine(*this, prefs, audio, nullptr, nullptr);
+      // A broken copy is reported rather than thrown, as in play.
+      engine.onError = [&](const std::string& e) { problems.push_back(e); };
       engine.instantiate(TemplateRef{name}, {});
     });
   }

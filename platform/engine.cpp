@@ -162,11 +162,19 @@ void Engine::attachAudio(Object& o) {
 
 Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) {
   if (!t || !content_.hasTemplate(t.name)) return nullptr;
-  const ObjectDesc& d = content_.templ(t.name);
   SceneBuilder::Built built;
-  Object* root = builder_.build(d, nullptr, built);
-  // Fields may name the template's root by the name it has in its file: bind before renaming.
-  builder_.bind(built, [&](const std::string& name) { return findAny(name); });
+  Object* root = nullptr;
+  try {
+    const ObjectDesc& d = content_.templ(t.name);
+    root = builder_.build(d, nullptr, built);
+    // Fields may name the template's root by the name it has in its file: bind before renaming.
+    builder_.bind(built, [&](const std::string& name) { return findAny(name); });
+  } catch (const ContentError& e) {
+    // A broken copy leaves nothing behind and the game goes on without it.
+    discard(built);
+    contentError(e.what());
+    return nullptr;
+  }
   root->setName(t.name + "(Clone)");
   root->localPosition = position;
   root->localRotation = rotation;
@@ -175,6 +183,17 @@ Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) 
   for (Object* o : built.made)
     if (o->audio && o->audio->playOnStart) o->audio->play();
   return root;
+}
+
+void Engine::discard(SceneBuilder::Built& built) {
+  // Made in tree order: backwards, every object goes before its parent.
+  for (auto it = built.made.rbegin(); it != built.made.rend(); ++it) scheduler_.kill(*it);
+  built = {};
+}
+
+void Engine::contentError(const std::string& text) {
+  reportError(text);
+  traceEvent("error", {{"text", text}});
 }
 
 // ---------------------------------------------------------------- messages
@@ -235,21 +254,32 @@ void Engine::loadScene(const std::string& name) {
 }
 
 void Engine::doLoad(const std::string& name) {
-  const SceneDesc& scene = content_.scene(name);  // a broken file throws before anything is lost
-  std::vector<Object*> leaving;
-  for (Object* r : tree_.roots()) {
-    if (r->survival == Survival::Always) continue;
-    if (r->survival == Survival::NextLoad) {
-      r->survival = Survival::None;
-      continue;
-    }
-    leaving.push_back(r);
+  std::vector<Object*> staying, leaving;
+  for (Object* r : tree_.roots()) (r->survival == Survival::None ? leaving : staying).push_back(r);
+  // The new scene is built and bound beside the old one, so that a broken file changes nothing.
+  SceneBuilder::Built built;
+  try {
+    const SceneDesc& scene = content_.scene(name);
+    for (auto& d : scene.objects) builder_.build(d, nullptr, built);
+    // References reach the new objects and the survivors, never what is leaving.
+    builder_.bind(built, [&](const std::string& n) {
+      Object* found = nullptr;
+      auto match = [&](Object* o) {
+        if (!found && o->name() == n) found = o;
+      };
+      for (Object* r : staying) SceneTree::visit(r, match);
+      return found;
+    });
+  } catch (const ContentError& e) {
+    discard(built);
+    if (sceneName_.empty()) throw;  // no scene to stay in
+    contentError(std::string(e.what()) + "; staying in \"" + sceneName_ + "\"");
+    return;
   }
+  for (Object* r : staying)
+    if (r->survival == Survival::NextLoad) r->survival = Survival::None;
   for (Object* r : leaving) scheduler_.kill(r);
   scheduler_.dropStaleRemovals();
-  SceneBuilder::Built built;
-  for (auto& d : scene.objects) builder_.build(d, nullptr, built);
-  builder_.bind(built, [&](const std::string& n) { return findAny(n); });
   sceneName_ = name;
   traceEvent("scene", {{"name", name}});
   for (auto& [b, bd] : built.bound)

@@ -71,7 +71,8 @@ class Engine {
   Object* findAny(const std::string& name) const;  // active or not
   Object* byId(std::uint64_t id) const { return tree_.byId(id); }
   Object* create(const std::string& name, Object* parent = nullptr) { return tree_.create(name, parent); }
-  // Places a copy of a template, named after it with "(Clone)" appended. Null when it is unknown.
+  // Places a copy of a template, named after it with "(Clone)" appended. Null when it is unknown, or
+  // broken: then the error is reported and nothing of the copy is left.
   Object* instantiate(const TemplateRef& t, Vec3 position, Quat rotation = {});
   // At the end of the frame, or after the delay.
   void destroy(Object* o, double delaySeconds = 0) { scheduler_.destroy(o, delaySeconds); }
@@ -96,7 +97,9 @@ class Engine {
   std::size_t routineCount() const { return scheduler_.routineCount(); }
 
   // --- scenes ---
-  void loadScene(const std::string& name);  // at the end of the frame; an unknown name is refused
+  // At the end of the frame; an unknown name is refused. A scene that fails to build or bind is reported
+  // and changes nothing; with no scene yet to stay in, its ContentError is thrown.
+  void loadScene(const std::string& name);
   void loadImmediately(const std::string& name) { doLoad(name); }  // checks and tests
   const std::string& sceneName() const { return sceneName_; }
 
@@ -143,7 +146,10 @@ class Engine {
   void attachAudio(Object& o);
   void doLoad(const std::string& name);
   void callEach(bool drawing);
+  void discard(SceneBuilder::Built& built);
   void reportError(const std::string& text);
+  // A content error met during play: reported, with an "error" trace line.
+  void contentError(const std::string& text);
 
   Content& content_;
   PreferenceStore& prefs_;

@@ -6,8 +6,8 @@
 // A routine is lazy until it is started (Behaviour::startRoutine), and then runs at once up to its
 // first wait. Afterwards the engine resumes it at most once per frame, in the first frame whose time
 // has reached the end of its wait. A routine may also `co_await` another routine: the inner one runs
-// inline and its waits suspend both. An exception thrown inside a routine (a broken template placed
-// from it) reaches whoever resumed it, as it would from a plain call.
+// inline and its waits suspend both. An exception thrown inside a routine reaches whoever resumed it,
+// as it would from a plain call.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -10,12 +10,6 @@
 namespace plat {
 
 Object* SceneBuilder::build(const ObjectDesc& d, Object* parent, Built& out) {
-  Object* o = make(d, parent, out);
-  out.roots.push_back(o);
-  return o;
-}
-
-Object* SceneBuilder::make(const ObjectDesc& d, Object* parent, Built& out) {
   Object* o = tree_.create(d.name, parent);
   o->localPosition = d.position;
   o->localRotation = Quat::euler(d.rotation.x, d.rotation.y, d.rotation.z);
@@ -39,7 +33,7 @@ Object* SceneBuilder::make(const ObjectDesc& d, Object* parent, Built& out) {
     Behaviour* b = tree_.addBehaviour(*o, info->make(), info);
     out.bound.push_back({b, &bd});
   }
-  for (auto& c : d.children) make(c, o, out);
+  for (auto& c : d.children) build(c, o, out);
   return o;
 }
 

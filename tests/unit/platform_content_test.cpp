@@ -14,12 +14,16 @@ struct Broken {
   const char* message;  // a part of the message
 };
 
-std::string problemOf(plat::Engine& engine, const std::string& what) {
+// A broken scene throws from a load with no scene to stay in; a broken template is reported and
+// places nothing.
+std::string problemOf(probe::Rig& rig, const std::string& what) {
   try {
-    if (what.rfind("template ", 0) == 0)
-      engine.instantiate(plat::TemplateRef{what.substr(9)}, {});
-    else
-      engine.loadImmediately(what);
+    if (what.rfind("template ", 0) == 0) {
+      if (rig.engine.instantiate(plat::TemplateRef{what.substr(9)}, {}) == nullptr && !rig.errors.empty())
+        return rig.errors.back();
+    } else {
+      rig.engine.loadImmediately(what);
+    }
   } catch (const plat::ContentError& e) {
     return e.what();
   }
@@ -41,7 +45,7 @@ TEST_P(PlatformContentError, NamesTheFileAndLine) {
   }
   std::string where =
       (probe::fixtures() / "broken" / folder / (file + ".yaml")).string() + ":" + std::to_string(b.line) + ": ";
-  std::string got = problemOf(rig.engine, b.scene);
+  std::string got = problemOf(rig, b.scene);
   EXPECT_EQ(got.substr(0, where.size()), where) << got;
   EXPECT_NE(got.find(b.message), std::string::npos) << got;
 }
@@ -52,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Platform, PlatformContentError,
                                          Broken{"Bad Line", 5, ""},  // an indentation that YAML cannot read
                                          Broken{"Unknown Key", 4, "unknown key 'colider'"},
                                          Broken{"Bad Number", 9, "'soon' is not a whole number"},
+                                         Broken{"Unknown Class", 8, "unknown behaviour class 'ProbeNoSuchClass'"},
                                          Broken{"template Bad Template", 4,
                                                 "unknown behaviour class 'ProbeNoSuchClass'"}));
 
@@ -59,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Platform, PlatformContentError,
 TEST(PlatformContent, CheckListsEveryProblem) {
   plat::Content content(probe::fixtures() / "broken");
   auto problems = content.check();
-  EXPECT_EQ(problems.size(), 6u);
+  EXPECT_EQ(problems.size(), 8u);
   for (auto& p : problems) {
     auto yaml = p.find(".yaml:");
     ASSERT_NE(yaml, std::string::npos) << p;

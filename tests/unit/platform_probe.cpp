@@ -116,8 +116,8 @@ void RecordingAudio::add(const char* what, int s, const std::string& clip, float
   calls.push_back(c);
 }
 
-Rig::Rig(const char* scene, std::filesystem::path dir)
-    : content(std::move(dir)), engine(content, prefs, audio, nullptr, &trace) {
+Rig::Rig(const char* scene, std::filesystem::path dir, std::filesystem::path fallback)
+    : content(std::move(dir), std::move(fallback)), engine(content, prefs, audio, nullptr, &trace) {
   log().clear();
   engine.onError = [this](const std::string& e) { errors.push_back(e); };
   if (scene) engine.loadImmediately(scene);

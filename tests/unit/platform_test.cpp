@@ -51,7 +51,7 @@ plat::Routine inner(const plat::Engine* e) {
   probe::say(*e, "r inner ends");
 }
 
-// Breaks as a routine that places a broken template does, at once or after a wait.
+// Breaks as a routine whose own code throws, at once or after a wait.
 plat::Routine breaks(const plat::Engine* e, bool waitFirst) {
   if (waitFirst) co_await plat::wait(0.002);
   probe::say(*e, "r breaks");
@@ -168,8 +168,8 @@ TEST(PlatformRoutine, AwaitsAnotherRoutineInline) {
   EXPECT_EQ(rig.engine.routineCount(), before);
 }
 
-// A content error thrown inside a routine reaches whoever started or resumed it, as one thrown from a
-// per-frame call does, so that the run ends with its file:line and status 1 rather than an abort.
+// An error thrown inside a routine reaches whoever started or resumed it, as one thrown from a
+// per-frame call does, so that the run ends with its message and status 1 rather than an abort.
 TEST(PlatformRoutine, AThrowReachesWhoeverResumedIt) {
   for (const char* how : {"at once", "after a wait", "in an awaited routine"}) {
     SCOPED_TRACE(how);
@@ -432,6 +432,59 @@ TEST_P(PlatformLoadRefused, StaysInItsScene) {
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformLoadRefused,
                          testing::Values("Nowhere", "../scenes/Keep", "scenes/Keep", "/Keep", "Keep/../Keep", "..",
                                          ""));
+
+// A scene that fails to build or bind changes nothing: the old scene runs on whole and under its name,
+// nothing of the broken one is left or ran, and the failure is reported with its file:line.
+class PlatformLoadBroken : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlatformLoadBroken, KeepsTheOldSceneWhole) {
+  Rig rig("Keep", probe::fixtures() / "broken", probe::fixtures());
+  rig.frames(1);
+  rig.obj("Once").survival = plat::Survival::NextLoad;
+  const auto before = rig.engine.tree().order();
+  rig.engine.loadScene(GetParam());
+  rig.frames(2);
+  EXPECT_EQ(rig.engine.sceneName(), "Keep");
+  EXPECT_EQ(rig.engine.tree().order(), before) << "the same objects, no more and no fewer";
+  EXPECT_EQ(rig.obj("Once").survival, plat::Survival::NextLoad) << "a load that failed used up no survival";
+  EXPECT_EQ(framesOf("goes update"), (std::vector<long>{1, 2, 3}));
+  EXPECT_TRUE(stamped("host a").empty() && stamped("host s").empty()) << "nothing of the broken scene ran";
+  ASSERT_EQ(rig.errors.size(), 1u);
+  EXPECT_NE(rig.errors[0].find(std::string(GetParam()) + ".yaml:"), std::string::npos) << rig.errors[0];
+  EXPECT_NE(rig.errors[0].find("staying in \"Keep\""), std::string::npos) << rig.errors[0];
+  EXPECT_EQ(rig.traced("error").size(), 1u);
+  EXPECT_EQ(rig.traced("scene").size(), 1u);
+  rig.engine.loadScene("Empty");
+  rig.frames(1);
+  EXPECT_EQ(rig.engine.sceneName(), "Empty") << "a later load still works";
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformLoadBroken,
+                         testing::Values("Unknown Class", "Unknown Field", "Missing Object", "Bad Number", "Bad Line",
+                                         "Unknown Key"));
+
+// A copy that fails half-way leaves nothing behind: no object, no behaviour, no sound; the call returns
+// null and the game goes on.
+TEST(PlatformObject, AFailingCopyLeavesNothingBehind) {
+  Rig rig("Keep", probe::fixtures() / "broken", probe::fixtures());
+  rig.frames(1);
+  const auto before = rig.engine.tree().order();
+  rig.audio.calls.clear();
+  for (const char* name : {"Broken Child", "Bad Template"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(rig.engine.instantiate(plat::TemplateRef{name}, {}), nullptr);
+    EXPECT_EQ(rig.engine.tree().order(), before);
+    EXPECT_EQ(rig.engine.findAny(std::string(name) + "(Clone)"), nullptr);
+  }
+  rig.frames(2);
+  EXPECT_TRUE(stamped("half a").empty() && stamped("half s").empty() && stamped("half u").empty());
+  for (auto& c : rig.audio.calls) EXPECT_NE(c.rfind("play", 0), 0u) << c;
+  ASSERT_EQ(rig.errors.size(), 2u);
+  EXPECT_NE(rig.errors[0].find("Broken Child.yaml:11: unknown behaviour class 'ProbeNoSuchClass'"), std::string::npos)
+      << rig.errors[0];
+  EXPECT_EQ(rig.traced("error").size(), 2u);
+  EXPECT_EQ(framesOf("goes update"), (std::vector<long>{1, 2, 3}));
+}
 
 // ---------------------------------------------------------------- the pick
 
