@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SCRIPTS/classes.h"
 #include "platform/backends/headless/runner.h"
 #include "platform/backends/sdl/window.h"
 #include "platform/engine.h"
@@ -110,7 +111,9 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
 
 int checkContent(const Options& o) {
   plat::Content content(o.content);
-  auto problems = content.check();
+  plat::ClassRegistry classes;
+  registerGameClasses(classes);
+  auto problems = content.check(classes);
   for (auto& p : problems) std::cout << p << "\n";
   if (problems.empty()) std::cout << "content: no problems\n";
   return problems.empty() ? 0 : 1;
@@ -151,6 +154,7 @@ int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore&
   plat::Trace trace(*traceOut);
   plat::SilentAudio audio;
   plat::Engine engine(content, prefs, audio, nullptr, &trace, {o.seed, o.platformCode});
+  registerGameClasses(engine.classes());
   engine.loadScene("Title");
   plat::HeadlessRunner runner(engine, o.fps,
                               [&](const plat::DrawList& list, const std::filesystem::path& png, std::string* why) {
@@ -164,6 +168,7 @@ int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore&
 int runWindow(const Options& o, plat::Content& content, plat::PreferenceStore& prefs) {
   plat::sdl::Window window(content.dir());
   plat::Engine engine(content, prefs, window.audio(), &window, nullptr, {o.seed, o.platformCode});
+  registerGameClasses(engine.classes());
   engine.loadScene("Title");
   plat::FrameInput input;
   double dt = 1.0 / 60;

@@ -64,6 +64,7 @@ void frameOf(benchmark::State& state, const char* scene) {
   plat::PreferenceStore prefs;
   plat::SilentAudio audio;
   plat::Engine engine(content, prefs, audio, nullptr, nullptr);
+  engine.classes().add<BenchTicker>("BenchTicker");
   engine.loadImmediately(scene);
   plat::FrameInput input;
   engine.frame(input, 1.0 / 60);  // the start calls
@@ -77,7 +78,6 @@ void BusyFrame(benchmark::State& state) { frameOf(state, "Busy"); }
 
 }  // namespace
 
-MARISOT_BEHAVIOUR(BenchTicker)
 BENCHMARK(IdleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BusyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -5,9 +5,7 @@
 
 namespace plat {
 
-std::vector<Content::Checker>& contentCheckers();
-
-std::vector<std::string> Content::check() {
+std::vector<std::string> Content::check(const ClassRegistry& classes) {
   std::vector<std::string> problems;
   auto guard = [&](auto&& f) {
     try {
@@ -27,6 +25,7 @@ std::vector<std::string> Content::check() {
       PreferenceStore prefs;
       SilentAudio audio;
       Engine engine(*this, prefs, audio, nullptr, nullptr);
+      engine.classes() = classes;
       engine.loadImmediately(name);
     });
   }
@@ -43,12 +42,13 @@ std::vector<std::string> Content::check() {
       PreferenceStore prefs;
       SilentAudio audio;
       Engine engine(*this, prefs, audio, nullptr, nullptr);
+      engine.classes() = classes;
       // A broken copy is reported rather than thrown, as in play.
       engine.onError = [&](const std::string& e) { problems.push_back(e); };
       engine.instantiate(TemplateRef{name}, {});
     });
   }
-  for (auto& c : contentCheckers()) guard([&] { c(*this, problems); });
+  for (auto& c : classes.checkers()) guard([&] { c(*this, classes, problems); });
   return problems;
 }
 

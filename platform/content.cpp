@@ -348,13 +348,4 @@ const Settings& Content::settings() {
   return *settings_;
 }
 
-// ---------------------------------------------------------------- checks
-
-std::vector<Content::Checker>& contentCheckers() {
-  static std::vector<Content::Checker> c;
-  return c;
-}
-
-void Content::addChecker(Checker c) { contentCheckers().push_back(std::move(c)); }
-
 }  // namespace plat

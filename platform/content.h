@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/slots.h"
 
 namespace plat {
+
+class ClassRegistry;
 
 struct ContentError : std::runtime_error {
   ContentError(const std::string& file, int line, const std::string& message)
@@ -95,11 +98,16 @@ class Content {
   std::vector<std::string> sceneNames() const;
   std::vector<std::string> templateNames() const;
 
-  // Checks of the game's own data (scene scripts) register here and run in --check-content.
-  using Checker = std::function<void(Content&, std::vector<std::string>& problems)>;
-  static void addChecker(Checker c);
-  // Loads every scene, template and script and checks every reference; returns the problems.
-  std::vector<std::string> check();
+  // Loads every scene and template with these classes, runs their checkers (the game's scene scripts)
+  // and returns the problems.
+  std::vector<std::string> check(const ClassRegistry& classes);
+
+  // What the game reads from this content and keeps (its scene scripts): one per type and per Content,
+  // so that two contents with different folders never share one.
+  template <class T>
+  T& cache() {
+    return caches_.get<T>();
+  }
 
  private:
   ObjectDesc parseTemplateFile(const std::filesystem::path& file);
@@ -109,6 +117,7 @@ class Content {
   std::map<std::string, std::unique_ptr<ObjectDesc>> templates_;
   std::map<std::string, Vec2> pictureSizes_;
   std::optional<Settings> settings_;
+  TypedSlots caches_;
 };
 
 }  // namespace plat

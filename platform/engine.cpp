@@ -7,10 +7,6 @@ namespace plat {
 
 // ---------------------------------------------------------------- behaviours and the registry
 
-ClassRegistry& ClassRegistry::instance() {
-  static ClassRegistry r;
-  return r;
-}
 void ClassRegistry::add(ClassInfo info) { classes_[info.name] = std::move(info); }
 const ClassInfo* ClassRegistry::find(const std::string& name) const {
   auto it = classes_.find(name);
@@ -20,6 +16,10 @@ std::vector<std::string> ClassRegistry::names() const {
   std::vector<std::string> n;
   for (auto& [k, v] : classes_) n.push_back(k);
   return n;
+}
+ClassRegistry& ClassRegistry::addChecker(Checker c) {
+  checkers_.push_back(std::move(c));
+  return *this;
 }
 
 void Behaviour::startRoutine(Routine r) { engine().startRoutine(*this, std::move(r)); }
@@ -45,7 +45,7 @@ Engine::Engine(Content& content, PreferenceStore& prefs, AudioOut& audio, Servic
       random_(options.seed),
       tree_(*this),
       scheduler_(*this, tree_),
-      builder_(*this, tree_, content, ClassRegistry::instance()),
+      builder_(*this, tree_, content, classes_),
       view_(tree_, content),
       particles_(random_) {
   prefs_.onWrite = [this](const std::string& key, const PreferenceStore::Value& v) {

@@ -27,6 +27,7 @@
 #include "platform/scene_builder.h"
 #include "platform/scene_tree.h"
 #include "platform/scheduler.h"
+#include "platform/slots.h"
 #include "platform/trace.h"
 #include "platform/view.h"
 
@@ -104,6 +105,9 @@ class Engine {
   const std::string& sceneName() const { return sceneName_; }
 
   // --- services ---
+  // The behaviour classes that scenes may name: filled before the first load.
+  ClassRegistry& classes() { return classes_; }
+  const ClassRegistry& classes() const { return classes_; }
   PreferenceStore& prefs() { return prefs_; }
   Content& content() { return content_; }
   Random& random() { return random_; }
@@ -131,9 +135,7 @@ class Engine {
   // Run-long storage for the class-wide fields of one class: one copy per run, kept across loads.
   template <class S>
   S& classWide() {
-    auto& slot = classWide_[std::type_index(typeid(S))];
-    if (!slot) slot = std::shared_ptr<void>(new S(), [](void* p) { delete static_cast<S*>(p); });
-    return *static_cast<S*>(slot.get());
+    return classWide_.get<S>();
   }
 
   // Writes the content error of a broken scene here instead of stderr (tests).
@@ -168,6 +170,7 @@ class Engine {
   float listenerVolume_ = 1;
   int nextAudioId_ = 1;
 
+  ClassRegistry classes_;
   SceneTree tree_;
   Scheduler scheduler_;
   SceneBuilder builder_;
@@ -175,7 +178,7 @@ class Engine {
   Particles particles_;
   std::optional<std::string> pendingLoad_;
   std::string sceneName_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> classWide_;
+  TypedSlots classWide_;
 };
 
 }  // namespace plat

@@ -36,5 +36,3 @@ void EyeMovement::update() {
   vect2 = q;
   self.localPosition = q;
 }
-
-MARISOT_BEHAVIOUR(EyeMovement)

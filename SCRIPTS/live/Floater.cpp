@@ -68,5 +68,3 @@ void Floater::hop(const char* next) {
 void Floater::booper() { hop("booper2"); }
 void Floater::booper2() { hop("booper3"); }
 void Floater::booper3() { hop(nullptr); }
-
-MARISOT_BEHAVIOUR(Floater)

@@ -34,5 +34,3 @@ void xMovement::update() {
   self.localPosition.x = startX + amount;
   self.localPosition.y = startY + amount2;
 }
-
-MARISOT_BEHAVIOUR(xMovement)

@@ -28,5 +28,3 @@ void xMovementEyes::update() {
   self.localPosition.x = startX + amount;
   self.localPosition.y = startY + amount2;
 }
-
-MARISOT_BEHAVIOUR(xMovementEyes)

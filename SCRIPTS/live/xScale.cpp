@@ -17,5 +17,3 @@ void xScale::update() {
   float s = startX - amount;
   object().localScale.x = s < 1 ? s : startX - amount / 2;
 }
-
-MARISOT_BEHAVIOUR(xScale)

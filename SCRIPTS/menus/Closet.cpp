@@ -125,5 +125,3 @@ plat::Routine Closet::secretMenu() {
   co_await plat::wait(0.5);
   co_await menuscreen::sceneTransition(engine(), "Secret Options");
 }
-
-MARISOT_BEHAVIOUR(Closet)

@@ -96,5 +96,3 @@ plat::Routine SecretOptions::Credits() { return menuscreen::sceneTransition(engi
 plat::Routine SecretOptions::rate() { return menuscreen::openLinkLater(engine(), "GameStorePageAndroid"); }
 plat::Routine SecretOptions::games() { return menuscreen::openLinkLater(engine(), "MakerPageAndroid"); }
 plat::Routine SecretOptions::follow() { return menuscreen::openLinkLater(engine(), "MakerSocialPage"); }
-
-MARISOT_BEHAVIOUR(SecretOptions)

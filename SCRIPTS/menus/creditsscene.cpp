@@ -102,5 +102,3 @@ plat::Routine creditsscene::Credits() { return menuscreen::sceneTransition(engin
 plat::Routine creditsscene::rate() { return menuscreen::openLinkLater(engine(), "GameStorePageAndroid"); }
 plat::Routine creditsscene::games() { return menuscreen::openLinkLater(engine(), "MakerPageAndroid"); }
 plat::Routine creditsscene::follow() { return menuscreen::openLinkLater(engine(), "MakerSocialPage"); }
-
-MARISOT_BEHAVIOUR(creditsscene)

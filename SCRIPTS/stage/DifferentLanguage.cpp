@@ -58,5 +58,3 @@ void DifferentLanguage::awake() {
     if (spanishSize != 0) cow->fontSize = spanishSize;
   }
 }
-
-MARISOT_BEHAVIOUR(DifferentLanguage)

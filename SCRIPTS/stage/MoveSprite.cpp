@@ -55,5 +55,3 @@ plat::Routine MoveSprite::doubleJump() {
   co_await hop(object());
   co_await hop(object());
 }
-
-MARISOT_BEHAVIOUR(MoveSprite)

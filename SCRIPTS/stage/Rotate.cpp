@@ -32,5 +32,3 @@ void Rotate::start() {
   if (const plat::TemplateRef& rewind = TitleMenu::classWide(e).rewind)
     e.instantiate(rewind, {-2.128089f, -4.548794f, 17});
 }
-
-MARISOT_BEHAVIOUR(Rotate)

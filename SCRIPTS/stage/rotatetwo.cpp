@@ -8,5 +8,3 @@ void rotatetwo::update() {
   plat::Object& o = object();
   o.localRotation = o.localRotation * plat::Quat::axisAngle({0, 0, 1}, speed * engine().deltaTime());
 }
-
-MARISOT_BEHAVIOUR(rotatetwo)

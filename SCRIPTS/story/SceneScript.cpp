@@ -291,46 +291,43 @@ SceneScript readSceneScript(const std::string& file) {
   return s;
 }
 
+namespace {
+// The scripts read so far, by class; kept by the content they were read from.
+struct ScriptCache {
+  std::map<std::string, std::unique_ptr<SceneScript>> byClass;
+};
+}  // namespace
+
 const SceneScript& sceneScript(plat::Content& content, const std::string& cls) {
-  static std::map<std::pair<std::string, std::string>, std::unique_ptr<SceneScript>> cache;
-  auto key = std::make_pair(content.dir().string(), cls);
-  auto it = cache.find(key);
+  auto& cache = content.cache<ScriptCache>().byClass;
+  auto it = cache.find(cls);
   if (it != cache.end()) return *it->second;
   fs::path file = content.locate(fs::path("scripts") / (cls + ".yaml"));
   auto s = std::make_unique<SceneScript>(readSceneScript(file.string()));
   if (s->cls != cls)
     throw plat::ContentError(file.string(), 1, "the script of class " + cls + " names class " + s->cls);
   auto& ref = *s;
-  cache[key] = std::move(s);
+  cache[cls] = std::move(s);
   return ref;
 }
 
-namespace {
-
-// --check-content reads every scene script and matches it with its class and its scene.
-const bool registered = [] {
-  plat::Content::addChecker([](plat::Content& content, std::vector<std::string>& problems) {
-    fs::path dir = content.dir() / "scripts";
-    if (!fs::is_directory(dir)) return;
-    std::vector<fs::path> files;
-    for (auto& e : fs::directory_iterator(dir))
-      if (e.path().extension() == ".yaml") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (auto& f : files) {
-      try {
-        const SceneScript& s = sceneScript(content, f.stem().string());
-        if (!plat::ClassRegistry::instance().find(s.cls))
-          problems.push_back(f.string() + ":1: no scene class named " + s.cls);
-        if (!content.hasScene(s.scene))
-          problems.push_back(f.string() + ":1: no scene \"" + s.scene + "\" for this script");
-      } catch (const plat::ContentError& e) {
-        problems.push_back(e.what());
-      }
+void checkSceneScripts(plat::Content& content, const plat::ClassRegistry& classes, std::vector<std::string>& problems) {
+  fs::path dir = content.dir() / "scripts";
+  if (!fs::is_directory(dir)) return;
+  std::vector<fs::path> files;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().extension() == ".yaml") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  for (auto& f : files) {
+    try {
+      const SceneScript& s = sceneScript(content, f.stem().string());
+      if (!classes.find(s.cls)) problems.push_back(f.string() + ":1: no scene class named " + s.cls);
+      if (!content.hasScene(s.scene))
+        problems.push_back(f.string() + ":1: no scene \"" + s.scene + "\" for this script");
+    } catch (const plat::ContentError& e) {
+      problems.push_back(e.what());
     }
-  });
-  return true;
-}();
-
-}  // namespace
+  }
+}
 
 }  // namespace story

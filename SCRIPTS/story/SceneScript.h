@@ -105,8 +105,11 @@ inline bool breakAfterLetter(int& count, int& pending, bool nextIsSpace) {
 // How a line breaks in the letter reveal: the display lines it shows as.
 std::vector<std::string> displayLines(const std::string& line);
 
-// Loads and checks content/scripts/<cls>.yaml; kept for the run. Throws plat::ContentError.
+// Loads and checks content/scripts/<cls>.yaml; kept by the content. Throws plat::ContentError.
 const SceneScript& sceneScript(plat::Content& content, const std::string& cls);
+
+// --check-content's check of the scene scripts: each read, and matched with its class and its scene.
+void checkSceneScripts(plat::Content& content, const plat::ClassRegistry& classes, std::vector<std::string>& problems);
 
 // Reads a script file without keeping it (tests, checks).
 SceneScript readSceneScript(const std::string& file);

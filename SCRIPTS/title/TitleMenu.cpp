@@ -138,5 +138,3 @@ plat::Routine TitleMenu::destroyMe() {
 }
 
 void TitleMenu::sendPlatform(int c) { classWide(engine()).whichPlatform2 = c; }
-
-MARISOT_BEHAVIOUR(TitleMenu)

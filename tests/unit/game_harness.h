@@ -12,6 +12,7 @@
 #include "SCRIPTS/story/ScenePlayer.h"
 #include "platform/backends/headless/runner.h"
 #include "platform/engine.h"
+#include "test_classes.h"
 
 struct GameHarness {
   explicit GameHarness(std::filesystem::path dir = MARISOT_CONTENT_DIR, std::filesystem::path fallback = {},
@@ -19,6 +20,7 @@ struct GameHarness {
       : content(std::move(dir), std::move(fallback)), trace(out) {
     engine = std::make_unique<plat::Engine>(content, prefs, audio, nullptr, &trace, options);
     engine->onError = [this](const std::string& e) { errors.push_back(e); };
+    registerTestClasses(engine->classes());
     engine->loadScene("Title");
     runner = std::make_unique<plat::HeadlessRunner>(*engine, 60);
   }

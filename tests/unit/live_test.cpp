@@ -49,6 +49,7 @@ TEST(Live, TheTitleOpensTheScreenAndItAsksForSixtyFramesASecond) {
   RecordingServices services;
   h.runner.reset();
   h.engine = std::make_unique<plat::Engine>(h.content, h.prefs, h.audio, &services, &h.trace);
+  registerTestClasses(h.engine->classes());
   h.engine->onError = [&](const std::string& e) { h.errors.push_back(e); };
   h.engine->loadScene("Title");
   h.runner = std::make_unique<plat::HeadlessRunner>(*h.engine, 60);

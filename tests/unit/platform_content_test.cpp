@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform_probe.h"
+#include "test_classes.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Platform, PlatformContentError,
 // The whole check reports every broken file once, each as file:line: message.
 TEST(PlatformContent, CheckListsEveryProblem) {
   plat::Content content(probe::fixtures() / "broken");
-  auto problems = content.check();
+  auto problems = content.check(testClasses());
   EXPECT_EQ(problems.size(), 8u);
   for (auto& p : problems) {
     auto yaml = p.find(".yaml:");
@@ -74,7 +75,7 @@ TEST(PlatformContent, CheckListsEveryProblem) {
 
 TEST(PlatformContent, GoodFixturesHaveNone) {
   plat::Content content(probe::fixtures());
-  EXPECT_EQ(content.check(), std::vector<std::string>{});
+  EXPECT_EQ(content.check(testClasses()), std::vector<std::string>{});
 }
 
 // A picture whose size is no positive number ("." or "0") keeps the size of one unit: neither a throw
@@ -91,7 +92,7 @@ TEST(PlatformContent, APictureOfNoSizeIsOneUnit) {
 // missing asset.
 TEST(PlatformContent, AMissingPictureOrSoundIsAProblem) {
   plat::Content content(probe::fixtures() / "missing-assets");
-  auto problems = content.check();
+  auto problems = content.check(testClasses());
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].find("Title.yaml:7: no picture 'nowhere'"), std::string::npos) << problems[0];
   EXPECT_NE(problems[1].find("Jingle.yaml:4: no sound 'silence-that-never-was'"), std::string::npos) << problems[1];

@@ -1,6 +1,7 @@
 #include "platform_probe.h"
 
 #include "platform/trace.h"
+#include "test_classes.h"
 
 namespace probe {
 
@@ -120,6 +121,7 @@ Rig::Rig(const char* scene, std::filesystem::path dir, std::filesystem::path fal
     : content(std::move(dir), std::move(fallback)), engine(content, prefs, audio, nullptr, &trace) {
   log().clear();
   engine.onError = [this](const std::string& e) { errors.push_back(e); };
+  registerTestClasses(engine.classes());
   if (scene) engine.loadImmediately(scene);
 }
 
@@ -149,6 +151,3 @@ Probe& Rig::probe(const std::string& name) const {
 }
 
 }  // namespace probe
-
-using probe::Probe;
-MARISOT_BEHAVIOUR(Probe)

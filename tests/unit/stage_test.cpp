@@ -25,6 +25,7 @@ struct Stage {
   explicit Stage(const std::string& scene) : h(kFixtures, MARISOT_CONTENT_DIR) {
     h.runner.reset();
     h.engine = std::make_unique<plat::Engine>(h.content, h.prefs, h.audio, &services, &h.trace);
+    registerTestClasses(h.engine->classes());
     h.engine->onError = [this](const std::string& e) { h.errors.push_back(e); };
     h.engine->loadScene("Title");
     h.runner = std::make_unique<plat::HeadlessRunner>(*h.engine, 60);

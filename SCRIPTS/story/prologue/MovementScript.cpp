@@ -77,5 +77,3 @@ void MovementScript::moveOn2() {
   prefkeys::IntroDone.write(e.prefs(), 1);
   e.destroy(object().parent());
 }
-
-MARISOT_BEHAVIOUR(MovementScript)
