@@ -1,5 +1,6 @@
 // marisot: the command line. It chooses a backend (a window, or the headless runner) and runs the
 // game from the title screen.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -11,8 +12,13 @@
 #include "platform/backends/sdl/window.h"
 #include "platform/engine.h"
 
+// The installed content, from the binary's own folder; and the content of the source tree this binary
+// was built from, the last place to look.
+#ifndef MARISOT_INSTALLED_CONTENT
+#define MARISOT_INSTALLED_CONTENT "../share/marisot"
+#endif
 #ifndef MARISOT_CONTENT_DIR
-#define MARISOT_CONTENT_DIR "content"
+#define MARISOT_CONTENT_DIR ""
 #endif
 
 namespace {
@@ -37,7 +43,7 @@ struct Options {
   bool headless = false;
   bool check = false;
   std::optional<std::string> input, trace, prefs;
-  std::string content = MARISOT_CONTENT_DIR;
+  std::string content;  // empty: found by findContent()
   std::uint32_t seed = 0;
   int fps = 60;
   std::optional<int> platformCode;
@@ -106,6 +112,24 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
   if (o.headless && (o.frames || o.windowShot)) return usageError("--frames and --window-shot go with the window");
   if (o.windowShot && !o.frames) return usageError("--window-shot needs --frames");
   return std::nullopt;
+}
+
+// The content when --content does not name it: the installed game's (<prefix>/share/marisot for
+// <prefix>/bin/marisot), else the source tree's. Never the current folder: a desktop starts the game
+// from anywhere. Empty when neither holds a title scene.
+std::string findContent() {
+  std::error_code ec;
+  std::vector<std::filesystem::path> places;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) places.push_back((self.parent_path() / MARISOT_INSTALLED_CONTENT).lexically_normal());
+  if (*MARISOT_CONTENT_DIR) places.emplace_back(MARISOT_CONTENT_DIR);
+  for (auto& dir : places)
+    if (std::filesystem::is_regular_file(dir / "scenes" / "Title.yaml", ec)) return dir.string();
+  std::string looked;
+  for (auto& dir : places) looked += (looked.empty() ? "" : ", ") + dir.string();
+  std::cerr << "marisot: cannot find the game's content (looked in " << (looked.empty() ? "no place" : looked)
+            << "); name its folder with --content DIR\n";
+  return {};
 }
 
 int checkContent(const Options& o) {
@@ -187,6 +211,7 @@ int runWindow(const Options& o, plat::Content& content, plat::PreferenceStore& p
 int main(int argc, char** argv) {
   Options o;
   if (auto status = parse(argc, argv, o)) return *status;
+  if (o.content.empty() && (o.content = findContent()).empty()) return 1;
   if (o.check) return checkContent(o);
   try {
     plat::Content content(o.content);

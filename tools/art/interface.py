@@ -285,6 +285,17 @@ def title_logo(s):
     return out
 
 
+def app_icon(s):
+    """The title logo's heart and star alone, on a square: the desktop's and the window's icon."""
+    r = 104  # the heart spans about 0.93 r either side and 0.95 r above and 1 r below its centre
+    cx, cy = 128, 119
+    k = r / 84.0  # the logo's heart is r = 84
+    fill = s.rad(0.4, 0.3, 0.8, ((0, "#ff7a9a"), (0.6, "#e8324f"), (1, "#a81b3a")))
+    return [path(heart_d(cx, cy, r), fill, INK, 9),
+            path(heart_d(cx - 20 * k, cy - 40 * k, 22 * k), WHITE, op=0.35),
+            path(star_d(cx, cy, 48 * k), s.rad(0.5, 0.4, 0.6, ((0, "#fffbe0"), (1, GOLD))), INK, 6)]
+
+
 def petal(s):
     fill = s.lin(0, 0, 1, 1, ((0, "#fff0f6"), (1, "#ff9ec8")))
     return [path("M20,4 C30,8 36,18 32,28 C28,36 20,37 14,34 C6,30 4,20 8,12 Q12,14 16,10 Q16,6 20,4 Z", fill, "#d0588e", 1.5),
@@ -389,3 +400,8 @@ PICTURES = {
 }
 for _k in range(1, 9):
     PICTURES["overlay-%d" % _k] = (lambda k: lambda: doc(223, 1000, overlay(k)))(_k)
+
+# Pictures for the desktop rather than the game's content (see make_art.py).
+ICONS = {
+    "marisot": lambda: doc(256, 256, app_icon),
+}

@@ -1,0 +1,110 @@
+#include "platform/backends/sdl/desktop.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_syswm.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+namespace plat::sdl::desktop {
+
+// The icon's SVG, embedded at build time from packaging/marisot.svg.
+extern const char kIconSvg[];
+
+void refuseUnseenDriver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string_view name = driver ? driver : "";
+  if (name != "offscreen" && name != "dummy") return;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (asked && SDL_strcasecmp(asked, driver) == 0) return;
+  throw std::runtime_error("no display to show the window on (SDL fell back to its '" + std::string(name) +
+                           "' video driver); set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=" + std::string(name) +
+                           " to play unseen");
+}
+
+SDL_Surface* drawIcon(int size) {
+  SDL_RWops* rw = SDL_RWFromConstMem(kIconSvg, int(std::strlen(kIconSvg)));
+  SDL_Surface* drawn = rw ? IMG_LoadSizedSVG_RW(rw, size, size) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!drawn) return nullptr;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(drawn);
+  return argb;
+}
+
+#ifdef MARISOT_X11
+namespace {
+
+// Xlib reports an error about a destroyed window through one process-wide handler, whose default ends
+// the process. While a window is dressed, errors about it are expected once another program destroys
+// it: they mark it gone instead. Every other error goes on to the handler that was there before.
+struct Watch {
+  Display* display = nullptr;
+  Window window = 0;
+  bool gone = false;
+  XErrorHandler previous = nullptr;
+};
+Watch watch;
+
+int onXError(Display* display, XErrorEvent* error) {
+  if (watch.window && error->resourceid == watch.window) {
+    watch.gone = true;
+    return 0;
+  }
+  return watch.previous ? watch.previous(display, error) : 0;
+}
+
+}  // namespace
+#endif
+
+void dress(SDL_Window* window) {
+  if (SDL_Surface* icon = drawIcon(64)) {
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+  }
+#ifdef MARISOT_X11
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  watch.display = info.info.x11.display;
+  watch.window = info.info.x11.window;
+  watch.gone = false;
+  XErrorHandler before = XSetErrorHandler(onXError);
+  if (before != onXError) watch.previous = before;
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
+}
+
+void notice(const SDL_Event& e) {
+#ifdef MARISOT_X11
+  if (watch.window && e.type == SDL_SYSWMEVENT && e.syswm.msg->subsystem == SDL_SYSWM_X11) {
+    const XEvent& x = e.syswm.msg->msg.x11.event;
+    if (x.type == DestroyNotify && x.xdestroywindow.window == watch.window) watch.gone = true;
+  }
+#else
+  (void)e;
+#endif
+}
+
+bool windowGone() {
+#ifdef MARISOT_X11
+  return watch.gone;
+#else
+  return false;
+#endif
+}
+
+void undress() {
+#ifdef MARISOT_X11
+  if (!watch.display) return;
+  XSync(watch.display, False);  // the replies to the window's destruction arrive while expected
+  XErrorHandler mine = XSetErrorHandler(watch.previous);
+  if (mine != onXError) XSetErrorHandler(mine);  // someone came after us: leave theirs
+  watch = Watch{};
+#endif
+}
+
+}  // namespace plat::sdl::desktop
