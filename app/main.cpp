@@ -12,13 +12,9 @@
 #include "platform/backends/sdl/window.h"
 #include "platform/engine.h"
 
-// The installed content, from the binary's own folder; and the content of the source tree this binary
-// was built from, the last place to look.
+// The installed content, from the binary's own folder.
 #ifndef MARISOT_INSTALLED_CONTENT
 #define MARISOT_INSTALLED_CONTENT "../share/marisot"
-#endif
-#ifndef MARISOT_CONTENT_DIR
-#define MARISOT_CONTENT_DIR ""
 #endif
 
 namespace {
@@ -115,20 +111,23 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
 }
 
 // The content when --content does not name it: the installed game's (<prefix>/share/marisot for
-// <prefix>/bin/marisot), else the source tree's. Never the current folder: a desktop starts the game
-// from anywhere. Empty when neither holds a title scene.
+// <prefix>/bin/marisot), else the source tree's, through the link the build leaves beside the binary.
+// Nothing else: no path of the machine it was built on, and never the current folder, since a desktop
+// starts the game from anywhere. Empty when neither holds a title scene.
 std::string findContent() {
   std::error_code ec;
-  std::vector<std::filesystem::path> places;
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) places.push_back((self.parent_path() / MARISOT_INSTALLED_CONTENT).lexically_normal());
-  if (*MARISOT_CONTENT_DIR) places.emplace_back(MARISOT_CONTENT_DIR);
+  if (ec) {
+    std::cerr << "marisot: cannot tell where the game is installed (" << ec.message()
+              << "); name the content folder with --content DIR\n";
+    return {};
+  }
+  const std::filesystem::path places[] = {(self.parent_path() / MARISOT_INSTALLED_CONTENT).lexically_normal(),
+                                          self.parent_path() / "source-content"};
   for (auto& dir : places)
     if (std::filesystem::is_regular_file(dir / "scenes" / "Title.yaml", ec)) return dir.string();
-  std::string looked;
-  for (auto& dir : places) looked += (looked.empty() ? "" : ", ") + dir.string();
-  std::cerr << "marisot: cannot find the game's content (looked in " << (looked.empty() ? "no place" : looked)
-            << "); name its folder with --content DIR\n";
+  std::cerr << "marisot: cannot find the game's content in " << places[0].string()
+            << "; name its folder with --content DIR\n";
   return {};
 }
 

@@ -43,6 +43,10 @@ if(TARGET marisot)
   # The installed binary finds its content at this path from its own folder.
   file(RELATIVE_PATH installed_content /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_DATADIR}/marisot)
   target_compile_definitions(marisot PRIVATE MARISOT_INSTALLED_CONTENT="${installed_content}")
+  # A binary in the build tree plays the source tree's content through a link beside it; the binary
+  # itself holds no path of the machine it was built on, so an installed copy never reaches the source.
+  add_custom_command(TARGET marisot POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/content $<TARGET_FILE_DIR:marisot>/source-content)
 
   install(TARGETS marisot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/marisot)
@@ -72,6 +76,7 @@ if(TARGET marisot)
   # Found at run time, not linked: the font the painter asks fontconfig for, and the link opener.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_GENERATOR DEB)
   include(CPack)
 endif()

@@ -8,6 +8,11 @@
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
+
+#ifdef MARISOT_X11
+#include <X11/Xatom.h>
+#endif
 
 namespace plat::sdl::desktop {
 
@@ -49,6 +54,25 @@ struct Watch {
 };
 Watch watch;
 
+// SDL gives the window one icon; a desktop picks from several sizes (taskbar, switcher, title bar).
+void setIconSizes(Display* display, Window window) {
+  std::vector<unsigned long> data;  // format-32 properties are longs to Xlib
+  for (int size : {16, 24, 32, 48, 64, 128}) {
+    SDL_Surface* icon = drawIcon(size);
+    if (!icon) return;
+    data.push_back(unsigned(size));
+    data.push_back(unsigned(size));
+    for (int y = 0; y < size; ++y) {
+      auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(icon->pixels) + y * icon->pitch);
+      data.insert(data.end(), row, row + size);  // ARGB, as the property wants
+    }
+    SDL_FreeSurface(icon);
+  }
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(data.data()), int(data.size()));
+  XFlush(display);
+}
+
 int onXError(Display* display, XErrorEvent* error) {
   if (watch.window && error->resourceid == watch.window) {
     watch.gone = true;
@@ -61,20 +85,25 @@ int onXError(Display* display, XErrorEvent* error) {
 #endif
 
 void dress(SDL_Window* window) {
+#ifdef MARISOT_X11
+  // The watch comes first: from here on the window may be gone at any call.
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    watch.display = info.info.x11.display;
+    watch.window = info.info.x11.window;
+    watch.gone = false;
+    XErrorHandler before = XSetErrorHandler(onXError);
+    if (before != onXError) watch.previous = before;
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
+#endif
   if (SDL_Surface* icon = drawIcon(64)) {
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
   }
 #ifdef MARISOT_X11
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  watch.display = info.info.x11.display;
-  watch.window = info.info.x11.window;
-  watch.gone = false;
-  XErrorHandler before = XSetErrorHandler(onXError);
-  if (before != onXError) watch.previous = before;
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  if (watch.display) setIconSizes(watch.display, watch.window);
 #endif
 }
 

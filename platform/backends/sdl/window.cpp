@@ -73,6 +73,7 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw;
   }
+  // Only now: creating the renderer may replace the system's window under the SDL one.
   desktop::dress(window_);
   frameStart_ = SDL_GetPerformanceCounter();
   nextFrame_ = frameStart_;
