@@ -43,9 +43,11 @@ SDL_Surface* drawIcon(int size) {
 #ifdef MARISOT_X11
 namespace {
 
-// Xlib reports an error about a destroyed window through one process-wide handler, whose default ends
-// the process. While a window is dressed, errors about it are expected once another program destroys
-// it: they mark it gone instead. Every other error goes on to the handler that was there before.
+// Xlib reports an error through one process-wide handler, whose default ends the process. Once another
+// program destroys the window, every call SDL still makes on it fails (BadWindow, BadDrawable, GLX's
+// own codes) until the DestroyNotify event is read: errors naming the dressed window are expected and
+// dropped, and those that say it no longer exists mark it gone. Every other error goes on to the
+// handler that was there before.
 struct Watch {
   Display* display = nullptr;
   Window window = 0;
@@ -75,7 +77,7 @@ void setIconSizes(Display* display, Window window) {
 
 int onXError(Display* display, XErrorEvent* error) {
   if (watch.window && error->resourceid == watch.window) {
-    watch.gone = true;
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) watch.gone = true;
     return 0;
   }
   return watch.previous ? watch.previous(display, error) : 0;
