@@ -1,8 +1,9 @@
 # MODE=install: `cmake --install` into WORK/first, moved to WORK/moved; MODE=deb: the Debian package,
-# unpacked into WORK/deb-root. Either way the installed binary plays headless from / and passes its
+# installed by dpkg into WORK/deb-root. Either way the installed binary plays headless from / and passes its
 # content check, and without its installed content it stops with an error rather than reach the
 # source tree.
-#   cmake -DMODE=install|deb -DMARISOT_BUILD=<build> -DWORK=<dir> -DPNG_PROBE=<png_probe> -P install_check.cmake
+#   cmake -DMODE=install|deb -DMARISOT_BUILD=<build> -DWORK=<dir> -DPNG_PROBE=<png_probe> -DCPACK=<cpack>
+#         -P install_check.cmake
 set(id org.example.Marisot)
 
 function(run what)
@@ -25,7 +26,7 @@ if(MODE STREQUAL "install")
   set(share ${root}/share)
 elseif(MODE STREQUAL "deb")
   file(REMOVE_RECURSE ${WORK}/deb ${WORK}/deb-root)
-  run("cpack" cpack -G DEB --config ${MARISOT_BUILD}/CPackConfig.cmake -B ${WORK}/deb)
+  run("cpack" ${CPACK} -G DEB --config ${MARISOT_BUILD}/CPackConfig.cmake -B ${WORK}/deb)
   file(GLOB deb ${WORK}/deb/marisot_*.deb)
   list(LENGTH deb count)
   if(NOT count EQUAL 1)
@@ -38,7 +39,25 @@ elseif(MODE STREQUAL "deb")
       message(FATAL_ERROR "the package does not depend on ${lib}: ${out}")
     endif()
   endforeach()
-  run("dpkg-deb -x" dpkg-deb -x ${deb} ${WORK}/deb-root)
+  # Every dependency names a real package: this machine, which plays the game, has each one.
+  string(REGEX REPLACE " *\\([^)]*\\)" "" names "${out}")
+  string(REGEX REPLACE "[ \n]" "" names "${names}")
+  string(REPLACE "," ";" names "${names}")
+  foreach(name ${names})
+    run("the dependency ${name}" dpkg-query -W -f=\${Status} ${name})
+    if(NOT out MATCHES "install ok installed")
+      message(FATAL_ERROR "the dependency ${name} is not installed here: ${out}")
+    endif()
+  endforeach()
+  # dpkg itself installs the package, into a root of its own (whose database knows no other package).
+  set(dpkg_root ${WORK}/deb-root)
+  file(MAKE_DIRECTORY ${dpkg_root}/var/lib/dpkg/info ${dpkg_root}/var/lib/dpkg/updates)
+  file(TOUCH ${dpkg_root}/var/lib/dpkg/status ${dpkg_root}/var/lib/dpkg/available)
+  run("dpkg -i" dpkg --root=${dpkg_root} --force-depends --force-not-root --log=/dev/null -i ${deb})
+  run("dpkg -L" dpkg --root=${dpkg_root} -L marisot)
+  if(NOT out MATCHES "/usr/bin/marisot\n" OR NOT out MATCHES "/usr/share/marisot/scenes/Title.yaml")
+    message(FATAL_ERROR "dpkg lists no game in the package:\n${out}")
+  endif()
   set(root ${WORK}/deb-root/usr)
   set(share ${root}/share)
 else()
