@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -23,8 +24,13 @@ void refuseUnseenDriver() {
   const char* driver = SDL_GetCurrentVideoDriver();
   std::string_view name = driver ? driver : "";
   if (name != "offscreen" && name != "dummy") return;
+  // Asked for by name, alone or in SDL's comma-separated list of drivers to try.
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (asked && SDL_strcasecmp(asked, driver) == 0) return;
+  for (std::string_view list = asked ? asked : ""; !list.empty();) {
+    std::string_view one = list.substr(0, list.find(','));
+    if (one.size() == name.size() && SDL_strncasecmp(one.data(), driver, one.size()) == 0) return;
+    list.remove_prefix(std::min(list.size(), one.size() + 1));
+  }
   throw std::runtime_error("no display to show the window on (SDL fell back to its '" + std::string(name) +
                            "' video driver); set DISPLAY or WAYLAND_DISPLAY, or SDL_VIDEODRIVER=" + std::string(name) +
                            " to play unseen");
