@@ -111,13 +111,30 @@ def button_rewind(s):
     return out
 
 
-def button_wide(s):
-    w, h = 420, 110
+def pill(s, w, h):
+    """The pink pill every wide button is made of, without its ornaments."""
     fill = s.lin(0, 0, 0, 1, ((0, "#fff2f8"), (1, "#ffc2de")))
     return [rect(4, 4, w - 8, h - 8, fill, "#c2457f", 5, rx=48),
             rect(14, 12, w - 28, h - 24, None, WHITE, 3, rx=40, sop=0.9),
-            rect(24, 14, w - 48, 30, s.lin(0, 0, 0, 1, ((0, WHITE, 0.8), (1, WHITE, 0))), rx=15),
-            path(heart_d(38, 56, 8), "#ff7ab0", op=0.8), path(heart_d(w - 38, 56, 8), "#ff7ab0", op=0.8)]
+            rect(24, 14, w - 48, 30, s.lin(0, 0, 0, 1, ((0, WHITE, 0.8), (1, WHITE, 0))), rx=15)]
+
+
+def button_wide(s):
+    w = 420
+    return pill(s, w, 110) + [path(heart_d(38, 56, 8), "#ff7ab0", op=0.8), path(heart_d(w - 38, 56, 8), "#ff7ab0", op=0.8)]
+
+
+# A gallery entry: a soft well on the left holds the tick or the lock, so the label has the rest.
+def button_entry(s):
+    w = 460
+    return pill(s, w, 110) + [circle(58, 55, 40, "#ffe4f1", "#e88ab8", 2.5, sop=0.8),
+                              path(heart_d(w - 30, 56, 7), "#ff7ab0", op=0.8)]
+
+
+# A jukebox song: long titles, so the hearts stay small and close to the rim.
+def button_song(s):
+    w = 500
+    return pill(s, w, 100) + [path(heart_d(27, 51, 6), "#ff7ab0", op=0.8), path(heart_d(w - 27, 51, 6), "#ff7ab0", op=0.8)]
 
 
 def choice_button(s):
@@ -129,8 +146,9 @@ def choice_button(s):
             path(star_d(44, 55, 14), GOLD, INK, 2), path(star_d(w - 44, 55, 14), GOLD, INK, 2)]
 
 
+# Panels that carry text are opaque: what lies behind them must not show through the lines.
 def menu_panel(s):
-    return panel(s, 800, 600, 40, 0.92) + corner_stars(800, 600, 34, 14)
+    return panel(s, 800, 600, 40, 1) + corner_stars(800, 600, 34, 14)
 
 
 def choice_panel(s):
@@ -138,7 +156,7 @@ def choice_panel(s):
 
 
 def language_panel(s):
-    out = panel(s, 900, 600, 44, 0.94) + corner_stars(900, 600, 34, 14)
+    out = panel(s, 900, 600, 44, 1) + corner_stars(900, 600, 34, 14)
     # a little globe emblem at the top, no letters
     out += [circle(450, 80, 36, s.rad(0.4, 0.35, 0.7, ((0, "#bff0ff"), (1, "#3ea0d8"))), INK, 3),
             ellipse(450, 80, 16, 36, None, INK, 2), line(414, 80, 486, 80, INK, 2),
@@ -362,6 +380,8 @@ PICTURES = {
     "button-rewind": lambda: doc(200, 90, button_rewind),
     "menu-panel": lambda: doc(800, 600, menu_panel),
     "button-wide": lambda: doc(420, 110, button_wide),
+    "button-entry": lambda: doc(460, 110, button_entry),
+    "button-song": lambda: doc(500, 100, button_song),
     "choice-panel": lambda: doc(1200, 700, choice_panel),
     "choice-button": lambda: doc(800, 110, choice_button),
     "language-panel": lambda: doc(900, 600, language_panel),
