@@ -55,9 +55,15 @@ Box worldBox(const plat::Object& o, plat::Vec2 size) {
   return b;
 }
 
+// A label that touches an ornament reads as running into it: it keeps this much air on either side.
+constexpr float kAir = 0.06f;
+
+Box grown(const Box& b, float by) { return {b.left - by, b.right + by, b.bottom - by, b.top + by}; }
+
 Box freeBox(const Box& picture, const FreeArea& a) {
   float w = picture.right - picture.left, h = picture.top - picture.bottom;
-  return {picture.left + a.left * w, picture.left + a.right * w, picture.top - a.bottom * h, picture.top - a.top * h};
+  return {picture.left + a.left * w + kAir, picture.left + a.right * w - kAir, picture.top - a.bottom * h,
+          picture.top - a.top * h};
 }
 
 const char* const kLanguages[] = {"English", "French", "Spanish"};
@@ -140,7 +146,7 @@ TEST_F(Layout, EveryButtonLabelFitsBetweenItsOrnamentsInEveryLanguage) {
         // A tick, a lock or a heart on the same button is an ornament too.
         for (plat::Object* sibling : button->children()) {
           if (sibling == o || !sibling->sprite || !shown(*sibling)) continue;
-          EXPECT_FALSE(label.overlaps(worldBox(*sibling, g.engine->drawnSize(*sibling->sprite))))
+          EXPECT_FALSE(label.overlaps(grown(worldBox(*sibling, g.engine->drawnSize(*sibling->sprite)), kAir)))
               << "label " << label << " runs into " << sibling->name();
         }
       });
