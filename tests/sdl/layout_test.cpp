@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,7 +30,9 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
 }
 
 // Where a label may go on each picture that carries one, as fractions of the picture from its left
-// and top edges: inside the rim and clear of the hearts, dots and stars that tools/art draws.
+// and top edges: inside the rim and clear of the hearts, dots and stars that tools/art draws. The
+// story's bottom row (skip, menu, rewind) is not here: its labels stand beside or under an icon, where
+// the story stage's relabelling puts them.
 struct FreeArea {
   float left, right, top, bottom;
 };
@@ -43,6 +45,9 @@ const std::map<std::string, FreeArea> kFreeAreas = {
     {"menu-panel", {0.04f, 0.96f, 0.04f, 0.96f}},       // inside the gold line
     {"language-panel", {0.04f, 0.96f, 0.04f, 0.96f}},
 };
+
+// The story's bottom row, left out above.
+const std::set<std::string> kBesideAnIcon = {"button-skip", "button-menu", "button-rewind"};
 
 Box worldBox(const plat::Object& o, plat::Vec2 size) {
   Box b{1e9f, -1e9f, 1e9f, -1e9f};
@@ -135,8 +140,14 @@ TEST_F(Layout, EveryButtonLabelFitsBetweenItsOrnamentsInEveryLanguage) {
       g.engine->forEachObject([&](plat::Object* o) {
         plat::Object* button = o->parent();
         if (!o->text || o->text->text.empty() || !shown(*o) || !button || !button->sprite) return;
-        auto area = kFreeAreas.find(button->sprite->picture);
-        if (area == kFreeAreas.end()) return;
+        const std::string& picture = button->sprite->picture;
+        auto area = kFreeAreas.find(picture);
+        if (area == kFreeAreas.end()) {
+          // A new kind of button says where its label goes, or it would go unmeasured.
+          if (picture.find("button") != std::string::npos && !kBesideAnIcon.count(picture))
+            ADD_FAILURE() << "\"" << o->text->text << "\" on " << picture << ", which has no free area";
+          return;
+        }
         ++measured;
         const Box label = textBox(*g.engine, *o);
         const Box free = freeBox(worldBox(*button, g.engine->drawnSize(*button->sprite)), area->second);
