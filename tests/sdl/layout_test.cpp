@@ -1,6 +1,6 @@
 // What a player sees of the layout, measured with the font the window draws with: every label on a
 // button stays between the button's ornaments, in every language; a panel that carries text hides
-// what lies behind it; and the live screen keeps everything inside the view.
+// what lies behind it; and the menu screens, the live one among them, keep everything inside the view.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -204,43 +204,44 @@ TEST_F(Layout, PanelsThatCarryTextHideWhatIsBehindThem) {
   }
 }
 
-TEST_F(Layout, NothingOnTheLiveScreenIsCutByTheViewsEdge) {
-  for (int language = 0; language < 3; ++language) {
-    GameHarness g;
-    open(g, language, "test", 0);
-    plat::Object* cam = g.engine->mainCamera();
-    ASSERT_NE(cam, nullptr);
-    const float halfHeight = cam->camera->size;
-    const float halfWidth = halfHeight * plat::kCanvasWidth / plat::kCanvasHeight;
-    const Box view{cam->position().x - halfWidth, cam->position().x + halfWidth, cam->position().y - halfHeight,
-                   cam->position().y + halfHeight};
-    int checked = 0;
-    g.engine->forEachObject([&](plat::Object* o) {
-      if (!shown(*o)) return;
-      // The background fills the view and the heroine stands in it from below: both meet the edge.
-      if (o->name() == "Background" || (o->parent() && o->parent()->name() == "Marisot")) return;
-      for (plat::Object* up = o->parent(); up; up = up->parent())
-        if (up->name() == "Marisot") return;
-      SCOPED_TRACE(std::string(kLanguages[language]) + ": " + o->name());
-      if (o->sprite) {
-        plat::Vec2 size = g.engine->drawnSize(*o->sprite);
-        Box drawn = worldBox(*o, size);
-        if (o->behaviour<rotatetwo>()) {
-          // A spinning sprite sweeps the circle round its corners.
-          float r = std::hypot(size.x, size.y) / 2;
-          plat::Vec3 p = o->position();
-          drawn = {p.x - r, p.x + r, p.y - r, p.y + r};
+TEST_F(Layout, NothingOnTheMenuScreensIsCutByTheViewsEdge) {
+  for (const char* scene : {"Title", "Credits", "Endings", "Outfits", "Secret Options", "test"})
+    for (int language = 0; language < 3; ++language) {
+      GameHarness g;
+      open(g, language, scene, 1);
+      plat::Object* cam = g.engine->mainCamera();
+      ASSERT_NE(cam, nullptr);
+      const float halfHeight = cam->camera->size;
+      const float halfWidth = halfHeight * plat::kCanvasWidth / plat::kCanvasHeight;
+      const Box view{cam->position().x - halfWidth, cam->position().x + halfWidth, cam->position().y - halfHeight,
+                     cam->position().y + halfHeight};
+      int checked = 0;
+      g.engine->forEachObject([&](plat::Object* o) {
+        if (!shown(*o)) return;
+        // The background fills the view and the live heroine stands in it from below: both meet the edge.
+        if (o->name() == "Background") return;
+        for (plat::Object* up = o->parent(); up; up = up->parent())
+          if (up->name() == "Marisot" && std::string(scene) == "test") return;
+        SCOPED_TRACE(std::string(scene) + ", " + kLanguages[language] + ": " + o->name());
+        if (o->sprite) {
+          plat::Vec2 size = g.engine->drawnSize(*o->sprite);
+          Box drawn = worldBox(*o, size);
+          if (o->behaviour<rotatetwo>()) {
+            // A spinning sprite sweeps the circle round its corners.
+            float r = std::hypot(size.x, size.y) / 2;
+            plat::Vec3 p = o->position();
+            drawn = {p.x - r, p.x + r, p.y - r, p.y + r};
+          }
+          EXPECT_TRUE(view.holds(drawn)) << drawn << ", view " << view;
+          ++checked;
         }
-        EXPECT_TRUE(view.holds(drawn)) << drawn << ", view " << view;
-        ++checked;
-      }
-      if (o->text && !o->text->text.empty()) {
-        EXPECT_TRUE(view.holds(textBox(*g.engine, *o))) << "\"" << o->text->text << "\", view " << view;
-        ++checked;
-      }
-    });
-    EXPECT_GT(checked, 8);
-  }
+        if (o->text && !o->text->text.empty()) {
+          EXPECT_TRUE(view.holds(textBox(*g.engine, *o))) << "\"" << o->text->text << "\", view " << view;
+          ++checked;
+        }
+      });
+      EXPECT_GT(checked, 8);
+    }
 }
 
 }  // namespace
