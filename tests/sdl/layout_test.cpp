@@ -7,7 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,25 +33,38 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
   return out << "x " << b.left << ".." << b.right << ", y " << b.bottom << ".." << b.top;
 }
 
-// Where a label may go on each picture that carries one, as fractions of the picture from its left
-// and top edges: inside the rim and clear of the hearts, dots and stars that tools/art draws. The
-// story's bottom row (skip, menu, rewind) is not here: its labels stand beside or under an icon, where
-// the story stage's relabelling puts them.
+// Where a label may go on a picture, as fractions of the picture from its left and top edges: the
+// invisible "label-area" box that tools/art draws beside the ornaments, clear of the hearts, dots,
+// stars, the tick's well and the rewind arrow. None for a picture that has no such box.
 struct FreeArea {
   float left, right, top, bottom;
 };
-const std::map<std::string, FreeArea> kFreeAreas = {
-    {"button-wide", {0.125f, 0.875f, 0.10f, 0.90f}},    // hearts 25-51 and 369-395 of 420
-    {"button-entry", {0.217f, 0.905f, 0.10f, 0.90f}},   // the tick's well to 98, a heart from 419 of 460
-    {"button-song", {0.08f, 0.92f, 0.12f, 0.88f}},      // hearts 17-37 and 463-483 of 500
-    {"jukebox-label", {0.19f, 0.81f, 0.15f, 0.85f}},    // dots 18-30 and 130-142 of 160
-    {"choice-button", {0.075f, 0.925f, 0.10f, 0.90f}},  // stars 30-58 and 742-770 of 800
-    {"menu-panel", {0.04f, 0.96f, 0.04f, 0.96f}},       // inside the gold line
-    {"language-panel", {0.04f, 0.96f, 0.04f, 0.96f}},
-};
 
-// The story's bottom row, left out above.
-const std::set<std::string> kBesideAnIcon = {"button-skip", "button-menu", "button-rewind"};
+std::optional<FreeArea> labelArea(const std::string& picture) {
+  static std::map<std::string, std::optional<FreeArea>> known;
+  if (auto it = known.find(picture); it != known.end()) return it->second;
+  std::ifstream in(std::string(MARISOT_CONTENT_DIR) + "/art/" + picture + ".svg");
+  std::string svg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto number = [](const std::string& element, const char* attribute) {
+    std::smatch m;
+    std::regex_search(element, m, std::regex(std::string(" ") + attribute + "=\"([0-9.]+)"));
+    return m.empty() ? 0.0f : std::stof(m[1]);
+  };
+  std::smatch root, box;
+  std::optional<FreeArea> area;
+  if (std::regex_search(svg, root, std::regex("<svg [^>]*>")) &&
+      std::regex_search(svg, box, std::regex("<rect [^>]*id=\"label-area\"[^>]*>"))) {
+    const float w = number(root[0], "width"), h = number(root[0], "height");
+    const float x = number(box[0], "x"), y = number(box[0], "y");
+    if (w > 0 && h > 0)
+      area = FreeArea{x / w, (x + number(box[0], "width")) / w, y / h, (y + number(box[0], "height")) / h};
+  }
+  return known[picture] = area;
+}
+
+// The skip and menu buttons of the story's bottom row set their labels beside an icon, where the
+// story stage's relabelling puts them; they have no label area.
+const std::set<std::string> kBesideAnIcon = {"button-skip", "button-menu"};
 
 Box worldBox(const plat::Object& o, plat::Vec2 size) {
   Box b{1e9f, -1e9f, 1e9f, -1e9f};
@@ -141,16 +158,16 @@ TEST_F(Layout, EveryButtonLabelFitsBetweenItsOrnamentsInEveryLanguage) {
         plat::Object* button = o->parent();
         if (!o->text || o->text->text.empty() || !shown(*o) || !button || !button->sprite) return;
         const std::string& picture = button->sprite->picture;
-        auto area = kFreeAreas.find(picture);
-        if (area == kFreeAreas.end()) {
+        const std::optional<FreeArea> area = labelArea(picture);
+        if (!area) {
           // A new kind of button says where its label goes, or it would go unmeasured.
           if (picture.find("button") != std::string::npos && !kBesideAnIcon.count(picture))
-            ADD_FAILURE() << "\"" << o->text->text << "\" on " << picture << ", which has no free area";
+            ADD_FAILURE() << "\"" << o->text->text << "\" on " << picture << ", which has no label area";
           return;
         }
         ++measured;
         const Box label = textBox(*g.engine, *o);
-        const Box free = freeBox(worldBox(*button, g.engine->drawnSize(*button->sprite)), area->second);
+        const Box free = freeBox(worldBox(*button, g.engine->drawnSize(*button->sprite)), *area);
         SCOPED_TRACE(screen.scene + " " + screen.overlay + ", " + kLanguages[language] + ": \"" + o->text->text +
                      "\" on " + button->name());
         EXPECT_TRUE(free.holds(label)) << "label " << label << ", free " << free;
@@ -190,7 +207,7 @@ TEST_F(Layout, PanelsThatCarryTextHideWhatIsBehindThem) {
     ASSERT_NE(panel, nullptr) << screen.overlay;
     int panels = 0;
     g.engine->forEachObject([&](plat::Object* o) {
-      if (!o->sprite || !shown(*o) || !kFreeAreas.count(o->sprite->picture)) return;
+      if (!o->sprite || !shown(*o) || !labelArea(o->sprite->picture)) return;
       if (o->sprite->picture.find("panel") == std::string::npos) return;
       bool carriesText = false;
       for (plat::Object* c : o->children()) carriesText |= c->text && !c->text->text.empty();
