@@ -34,9 +34,7 @@ void Closet::describe(plat::ClassBuilder<Closet>& c) {
 void Closet::start() {
   plat::Engine& e = engine();
   prefkeys::WhichOne.write(e.prefs(), 1);
-  if (endings != 0) return;
-  pickRandom(e);
-  pie();
+  menutaps::firstSong(*this);
 }
 
 void Closet::playClick() { menuscreen::click(object(), clickSound); }

@@ -1,7 +1,7 @@
 #pragma once
-// The taps that the closet, the credits and the secret options answer alike, written once. Each
-// works on a screen controller with the usual operations (`back`, `secretMenu`, `transport`, `pie`)
-// and its own click.
+// What the closet, the credits and the secret options do alike, written once: their common taps and
+// the jukebox's first song. Each works on a screen controller with the usual operations (`back`,
+// `secretMenu`, `transport`, `pie`) and its own click.
 //
 //   void Screen::update() {
 //     menuscreen::Pointer p(engine(), classWide(engine()).hit2d, ray, inCheck, onClick);
@@ -40,6 +40,15 @@ void supportDoor(const menuscreen::Pointer& p, Screen& screen, const plat::Templ
   else
     e.instantiate(panel, {});
   screen.playClick();
+}
+
+// A jukebox screen opens on one of its sixteen songs, drawn at random; as the gallery's controller
+// (`endings` set) it plays none.
+template <class Screen>
+void firstSong(Screen& screen) {
+  if (screen.endings != 0) return;
+  screen.pickRandom(screen.engine());
+  screen.pie();
 }
 
 // A song tap plays the song alone, without a click; a seen ending's button replays it, with one.

@@ -41,9 +41,7 @@ void creditsscene::start() {
   plat::Engine& e = engine();
   // The credits screen reads the selector's copy of the platform code, not the title's.
   menuscreen::tellDesktopStore(e, WhichPlatform::classWide(e).whichPlatform, kCreditsAchievement);
-  if (endings != 0) return;
-  pickRandom(e);
-  pie();
+  menutaps::firstSong(*this);
 }
 
 void creditsscene::playClick() { menuscreen::click(object(), clickSound); }
