@@ -235,6 +235,11 @@ bool OffscreenCanvas::write(const plat::DrawList& list, const std::filesystem::p
 
 std::size_t OffscreenCanvas::rasterisedCount() const { return painter_->rasterisedCount(); }
 
+plat::Vec2 OffscreenCanvas::textExtent(const std::string& text, float linePx) {
+  SDL_FPoint size = painter_->textExtent(text, linePx);
+  return {size.x, size.y};
+}
+
 bool writeScreenshot(const plat::DrawList& list, const std::filesystem::path& contentDir,
                      const std::filesystem::path& png, std::string* error) {
   static std::unique_ptr<OffscreenCanvas> canvas;
