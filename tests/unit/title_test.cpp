@@ -138,6 +138,7 @@ TEST(TitleButtons, AudioReachesTheListenerBeforeTheStoreIsSaved) {
   plat::Content content(kFixtures, MARISOT_CONTENT_DIR);
   plat::PreferenceStore prefs(audio.file);
   plat::Engine engine(content, prefs, audio, nullptr, nullptr, {});
+  registerTestClasses(engine.classes());
   engine.loadScene("Title");
   plat::HeadlessRunner runner(engine, 60);
   std::istringstream in("frames 1\ntap audio\ntap audio\n");
