@@ -174,6 +174,9 @@ Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) 
     discard(built);
     contentError(e.what());
     return nullptr;
+  } catch (...) {
+    discard(built);
+    throw;
   }
   root->setName(t.name + "(Clone)");
   root->localPosition = position;
@@ -275,6 +278,9 @@ void Engine::doLoad(const std::string& name) {
     if (sceneName_.empty()) throw;  // no scene to stay in
     contentError(std::string(e.what()) + "; staying in \"" + sceneName_ + "\"");
     return;
+  } catch (...) {
+    discard(built);
+    throw;
   }
   for (Object* r : staying)
     if (r->survival == Survival::NextLoad) r->survival = Survival::None;
