@@ -180,6 +180,13 @@ CheckReport Content::review() {
   for (auto& r : reviewers()) guard([&] { r(*this, report); });
   guard([&] { warnUnused(*this, report); });
   guard([&] { warnUnreached(*this, report); });
+  // A script's first problem also stops its scene's load: list each problem once.
+  for (auto* list : {&report.errors, &report.warnings}) {
+    std::set<std::string> seen;
+    list->erase(
+        std::remove_if(list->begin(), list->end(), [&](const std::string& p) { return !seen.insert(p).second; }),
+        list->end());
+  }
   return report;
 }
 

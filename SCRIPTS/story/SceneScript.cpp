@@ -207,7 +207,10 @@ SceneScript readSceneScript(const std::string& file, std::vector<plat::ContentEr
       if (n != seg.number)
         L.fail(sn["segment"],
                "this is segment " + std::to_string(seg.number) + ": segments are numbered 0, 1, 2, ... in order");
-      if (sn["button"]) seg.button = L.str(sn["button"]);
+      if (sn["button"]) {
+        seg.button = L.str(sn["button"]);
+        seg.buttonLine = plat::lineOf(sn["button"]);
+      }
       if (sn["key"]) seg.key = L.str(sn["key"]);
       if (seg.number > 0 && seg.button != "Choice " + std::to_string(seg.number))
         L.fail(sn["button"] ? sn["button"] : sn,
@@ -418,11 +421,6 @@ std::size_t longestWord(const std::vector<std::string>& letters) {
 
 std::vector<std::string> typographyProblems(const std::string& text, int language) {
   std::vector<std::string> out;
-  if (std::size_t bad = plat::invalidUtf8At(text); bad != std::string::npos) {
-    out.push_back("the text is not valid UTF-8 (after \"" + text.substr(0, bad) +
-                  "\"): it would show as replacement glyphs; save the file as UTF-8");
-    return out;
-  }
   std::vector<std::string> letters = utf8Letters(text);
   if (unclosed(letters, "«", "»")) out.push_back("a « is not closed by its »");
   if (language == 2 && unclosed(letters, "¿", "?")) out.push_back("a ¿ is not closed by its ?");
@@ -555,8 +553,9 @@ void checkBranches(plat::Content& content, const SceneScript& s, plat::CheckRepo
   }
   for (auto& seg : s.segments)
     if (seg.number > 0 && !hasObjectNamed(*d, seg.button))
-      report.errors.push_back(s.file + ":" + std::to_string(seg.fileLine) + ": branch " + std::to_string(seg.number) +
-                              " is opened by \"" + seg.button + "\", but the choice panel '" + panel +
+      report.errors.push_back(s.file + ":" + std::to_string(seg.buttonLine ? seg.buttonLine : seg.fileLine) +
+                              ": branch " + std::to_string(seg.number) + " is opened by \"" + seg.button +
+                              "\", but the choice panel '" + panel +
                               "' has no such button: the branch can never be taken");
 }
 

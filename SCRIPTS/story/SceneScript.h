@@ -68,6 +68,7 @@ struct ScriptSegment {
   std::string key;     // the ChoiceKey it stores ("Choice 9"); empty: none
   int keyNumber = 0;   // its number (9)
   int fileLine = 0;
+  int buttonLine = 0;
   int keyLine = 0;
   std::map<int, ScriptStep> steps;
   int firstStep() const { return steps.empty() ? 0 : steps.begin()->first; }
@@ -126,7 +127,7 @@ SceneScript readSceneScript(const std::string& file, std::vector<plat::ContentEr
 void reviewSceneScript(const SceneScript& s, std::vector<std::string>& errors, std::vector<std::string>& warnings);
 
 // Typography problems of one text in a language (0 English, 1 French, 2 Spanish), in a writer's words:
-// invalid UTF-8, an unclosed ¿ ¡ or «, a French plain space before ? ! : ; » or after «.
+// an unclosed ¿ ¡ or «, a French plain space before ? ! : ; » or after «.
 std::vector<std::string> typographyProblems(const std::string& text, int language);
 
 }  // namespace story
