@@ -127,3 +127,47 @@ TEST(ContentCheck, AGalleryReplayNamesAMissingScene) {
             std::string::npos)
       << errors[0];
 }
+
+namespace {
+
+// A display line that starts with a French mark that should have stayed with its word.
+bool startsWithLoneMark(const std::vector<std::string>& shown) {
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    std::string l = shown[i];
+    while (!l.empty() && l.front() == ' ') l.erase(0, 1);
+    for (const char* mark : {"?", "!", ":", ";", "»"})
+      if (l.rfind(mark, 0) == 0) return true;
+  }
+  return false;
+}
+
+std::string withPlainSpaces(std::string s) {
+  for (std::size_t p; (p = s.find("\u00a0")) != std::string::npos;) s.replace(p, 2, " ");
+  return s;
+}
+
+struct FrenchLine {
+  const char* cls;
+  int segment;
+  int step;
+};
+
+}  // namespace
+
+// The reveal breaks lines at plain spaces only: with no-break spaces the lines that used to leave a
+// lone "!", "?" or ":" at the start of a display line keep it with its word.
+class FrenchReveal : public testing::TestWithParam<FrenchLine> {};
+
+TEST_P(FrenchReveal, KeepsThePunctuationWithItsWord) {
+  plat::Content content(MARISOT_CONTENT_DIR);
+  const FrenchLine& c = GetParam();
+  const std::string& line = story::sceneScript(content, c.cls).segments[c.segment].at(c.step)->lines[1];
+  EXPECT_TRUE(startsWithLoneMark(story::displayLines(withPlainSpaces(line)))) << "not a case that breaks: " << line;
+  EXPECT_FALSE(startsWithLoneMark(story::displayLines(line))) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentCheck, FrenchReveal,
+                         testing::Values(FrenchLine{"Scene2SchoolRouteBegin", 0, 30},
+                                         FrenchLine{"Scene2SchoolRouteBegin", 1, 80},
+                                         FrenchLine{"Scene2StalkerRoute", 1, 100},
+                                         FrenchLine{"Scene4YandereEnding", 0, 0}));
