@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -171,3 +172,20 @@ INSTANTIATE_TEST_SUITE_P(ContentCheck, FrenchReveal,
                                          FrenchLine{"Scene2SchoolRouteBegin", 1, 80},
                                          FrenchLine{"Scene2StalkerRoute", 1, 100},
                                          FrenchLine{"Scene4YandereEnding", 0, 0}));
+
+// No French line of the shipped scripts shows a mark alone at the start of a display line.
+TEST(ContentCheck, NoShippedFrenchLineLeavesAMarkAlone) {
+  plat::Content content(MARISOT_CONTENT_DIR);
+  int lines = 0;
+  for (auto& e : std::filesystem::directory_iterator(content.dir() / "scripts")) {
+    const story::SceneScript& s = story::sceneScript(content, e.path().stem().string());
+    for (auto& seg : s.segments)
+      for (auto& [n, st] : seg.steps) {
+        if (st.lines[1].empty()) continue;
+        ++lines;
+        EXPECT_FALSE(startsWithLoneMark(story::displayLines(st.lines[1])))
+            << s.cls << " segment " << seg.number << " step " << n << ": " << st.lines[1];
+      }
+  }
+  EXPECT_GT(lines, 800);  // every script was read
+}
