@@ -141,5 +141,5 @@ void registerGameClasses(plat::ClassRegistry& registry) {
       .add<DesktopStore>("DesktopStore")
       .add<TitleMenu>("TitleMenu")
       .add<audioCheck>("audioCheck");
-  registry.addChecker(story::checkSceneScripts);
+  story::addStoryReviewers(registry);
 }

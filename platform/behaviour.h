@@ -100,12 +100,14 @@ class Behaviour {
 };
 
 class Content;
+struct CheckReport;
 
 // The behaviour classes a run knows, by the names scene files use, and the checks of the game's own data
 // that the content check runs. The engine owns one; the game fills it by an explicit call at start-up.
 class ClassRegistry {
  public:
-  using Checker = std::function<void(Content&, const ClassRegistry&, std::vector<std::string>& problems)>;
+  // A check of the game's own data (its scene scripts) that adds to the content check's report.
+  using Reviewer = std::function<void(Content&, const ClassRegistry&, CheckReport&)>;
 
   template <class T>
   ClassRegistry& add(const char* name);
@@ -113,12 +115,12 @@ class ClassRegistry {
   const ClassInfo* find(const std::string& name) const;
   std::vector<std::string> names() const;
 
-  ClassRegistry& addChecker(Checker c);
-  const std::vector<Checker>& checkers() const { return checkers_; }
+  ClassRegistry& addReviewer(Reviewer r);
+  const std::vector<Reviewer>& reviewers() const { return reviewers_; }
 
  private:
   std::map<std::string, ClassInfo> classes_;
-  std::vector<Checker> checkers_;
+  std::vector<Reviewer> reviewers_;
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -62,6 +63,19 @@ struct SceneDesc {
   std::vector<ObjectDesc> objects;
 };
 
+// What --check-content finds: errors (the check fails), warnings (listed apart; they fail only a
+// strict check), and what the checks learn on the way: the scenes something leads to, the pictures,
+// sounds and templates content names.
+struct CheckReport {
+  std::vector<std::string> errors;
+  std::vector<std::string> warnings;
+  std::set<std::string> reached;
+  std::set<std::string> pictures, sounds, templates;
+};
+
+// The byte offset of the first byte that is no part of a UTF-8 letter, or npos.
+std::size_t invalidUtf8At(const std::string& s);
+
 struct Settings {
   std::map<std::string, std::string> links;  // link kind -> address
 };
@@ -98,9 +112,11 @@ class Content {
   std::vector<std::string> sceneNames() const;
   std::vector<std::string> templateNames() const;
 
-  // Loads every scene and template with these classes, runs their checkers (the game's scene scripts)
-  // and returns the problems.
+  // Loads every scene, template and script with these classes and runs their reviewers (the game's
+  // own data); returns the problems.
   std::vector<std::string> check(const ClassRegistry& classes);
+  // The same check, with its warnings.
+  CheckReport review(const ClassRegistry& classes);
 
   // What the game reads from this content and keeps (its scene scripts): one per type and per Content,
   // so that two contents with different folders never share one.

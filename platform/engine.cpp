@@ -17,8 +17,8 @@ std::vector<std::string> ClassRegistry::names() const {
   for (auto& [k, v] : classes_) n.push_back(k);
   return n;
 }
-ClassRegistry& ClassRegistry::addChecker(Checker c) {
-  checkers_.push_back(std::move(c));
+ClassRegistry& ClassRegistry::addReviewer(Reviewer r) {
+  reviewers_.push_back(std::move(r));
   return *this;
 }
 
