@@ -7,13 +7,10 @@
 // whose waits have ended resume (each at most once per frame); delayed invocations due; removals take
 // effect; a scene load asked for during the frame happens.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/backend.h"
