@@ -1,7 +1,5 @@
 #include "SCRIPTS/story/SceneScript.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -84,7 +82,7 @@ std::vector<std::string> utf8Letters(const std::string& s) {
 namespace {
 
 struct Loader : plat::Reader {
-  ScriptEvent event(const YAML::Node& n) const {
+  ScriptEvent event(const plat::YamlNode& n) const {
     if (!n.IsScalar()) fail(n, "an event is written as text, e.g. 'moveCenter 20'");
     std::string s = n.Scalar();
     auto sp = s.find(' ');
@@ -126,7 +124,7 @@ struct Loader : plat::Reader {
     fail(n, "unknown event '" + s + "'");
   }
 
-  StepAction action(const YAML::Node& step) const {
+  StepAction action(const plat::YamlNode& step) const {
     StepAction a;
     if (auto sp = step["speaker"]) {
       if (sp.IsScalar() && sp.Scalar() == "=") {
@@ -148,7 +146,7 @@ struct Loader : plat::Reader {
 }  // namespace
 
 SceneScript readSceneScript(const std::string& file) {
-  YAML::Node root = plat::loadYaml(file);
+  plat::YamlNode root = plat::loadYaml(file);
   Loader L{{file}};
   L.keys(root, {"class", "scene", "ending", "segments"});
   SceneScript s;
