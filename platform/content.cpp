@@ -259,12 +259,8 @@ const SceneDesc& Content::scene(const std::string& name) {
       std::string block = r.str(n);
       fs::path bf = locate(fs::path("blocks") / (block + ".yaml"));
       if (!safeName(block) || !fs::is_regular_file(bf)) r.fail(n, "no block named '" + block + "'");
-      YamlNode b = loadYaml(bf);
-      Reader br{bf.string()};
-      br.keys(b, {"objects"});
-      ObjectParser bp{br, *this};
-      if (auto objs = b["objects"])
-        for (auto o : objs) desc->objects.push_back(bp.object(o));
+      const auto& objects = blockObjects(bf);
+      desc->objects.insert(desc->objects.end(), objects.begin(), objects.end());
     }
   }
   ObjectParser p{r, *this};
@@ -303,6 +299,20 @@ const SceneDesc& Content::scene(const std::string& name) {
   auto& ref = *desc;
   scenes_[name] = std::move(desc);
   return ref;
+}
+
+// A block is included by many scenes: it is read once and its objects copied into each.
+const std::vector<ObjectDesc>& Content::blockObjects(const fs::path& file) {
+  auto it = blocks_.find(file.string());
+  if (it != blocks_.end()) return it->second;
+  YamlNode b = loadYaml(file);
+  Reader br{file.string()};
+  br.keys(b, {"objects"});
+  ObjectParser bp{br, *this};
+  std::vector<ObjectDesc> objects;
+  if (auto objs = b["objects"])
+    for (auto o : objs) objects.push_back(bp.object(o));
+  return blocks_.emplace(file.string(), std::move(objects)).first->second;
 }
 
 ObjectDesc Content::parseTemplateFile(const fs::path& file) {
