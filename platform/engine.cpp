@@ -110,6 +110,8 @@ void Engine::reportError(const std::string& text) {
 }
 
 void Engine::frame(const FrameInput& input, double dt) {
+  // The frame's preference writes reach the disk in one save as it ends.
+  PreferenceStore::Batch saves(prefs_);
   // The first scene is loaded at the start of the first frame, so that its start calls run in it.
   if (frame_ == 0 && pendingLoad_) beginFirstFrame();
   dt_ = dt;
