@@ -348,9 +348,9 @@ Object* Engine::build(const ObjectDesc& d, Object* parent, std::vector<Object*>&
                       std::vector<std::pair<Behaviour*, const BehaviourDesc*>>& bound,
                       std::vector<const ObjectDesc*>& descs) {
   Object* o = create(d.name, parent);
-  o->localPosition = d.position;
-  o->localRotation = Quat::euler(d.rotation.x, d.rotation.y, d.rotation.z);
-  o->localScale = d.scale;
+  o->setLocalPosition(d.position);
+  o->setLocalRotation(Quat::euler(d.rotation.x, d.rotation.y, d.rotation.z));
+  o->setLocalScale(d.scale);
   o->active_ = d.active;
   if (d.survive) o->survival = Survival::Always;
   o->sprite = d.sprite;
@@ -502,8 +502,8 @@ Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) 
   // Fields may name the template's root by the name it has in its file: bind before renaming.
   bindFields(made, descs, bound, root);
   root->setName(t.name + "(Clone)");
-  root->localPosition = position;
-  root->localRotation = rotation;
+  root->setLocalPosition(position);
+  root->setLocalRotation(rotation);
   for (auto& [b, bd] : bound) b->awake();
   for (auto& [b, bd] : bound) pendingStarts_.push_back(b);
   for (Object* o : made)

@@ -130,10 +130,14 @@ class Object {
   bool activeInHierarchy() const;
   void setActive(bool a) { active_ = a; }
 
-  // Transform.
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale{1, 1, 1};
+  // Transform. The world placement is kept once worked out, until a change of place, rotation, scale
+  // or parent here or above marks it out of date for the whole subtree.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void setLocalPosition(Vec3 p);
+  void setLocalRotation(Quat r);
+  void setLocalScale(Vec3 s);
   Vec3 position() const;
   void setPosition(Vec3 world);
   Quat rotation() const;
@@ -178,6 +182,15 @@ class Object {
   std::string name_;
   bool active_ = true;
   bool destroyed_ = false;
+  void markMoved();
+  void placeInWorld() const;  // brings the kept world placement up to date
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_{1, 1, 1};
+  mutable bool moved_ = true;  // the kept world placement is out of date (and so is every child's)
+  mutable Vec3 worldPosition_;
+  mutable Quat worldRotation_;
+  mutable Vec3 worldScale_;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -452,7 +453,7 @@ TEST_P(PlatformPickOverlap, ReturnsTheColliderDrawnOnTop) {
     Rig rig("Empty");
     auto make = [&](const char* name, Layering l) {
       plat::Object* o = rig.engine.create(name);
-      o->localPosition = {0.2f, 0.1f, l.z};
+      o->setLocalPosition({0.2f, 0.1f, l.z});
       o->sprite.emplace();
       o->sprite->layer = l.layer;
       o->sprite->order = l.order;
@@ -483,9 +484,9 @@ TEST(PlatformPick, SkipsWhatCannotBeHit) {
   };
   make("hidden")->setActive(false);
   make("off")->collider->enabled = false;
-  make("flat")->localScale = {0, 0, 1};  // a button scaled down to nothing catches no tap
+  make("flat")->setLocalScale({0, 0, 1});  // a button scaled down to nothing catches no tap
   plat::Object* far = make("far");
-  far->localPosition = {3, 0, 0};
+  far->setLocalPosition({3, 0, 0});
   EXPECT_EQ(rig.engine.pick({0.1f, 0.1f, 0}), nullptr);
   EXPECT_EQ(rig.engine.pick({3.4f, -0.4f, 0}), far);
   EXPECT_EQ(rig.engine.pick({3.6f, 0, 0}), nullptr);
@@ -540,14 +541,61 @@ TEST(PlatformTransform, WorldAndLocalPositionUnderAParent) {
   plat::Object& pivot = rig.obj("Pivot");
   plat::Object& arm = rig.obj("Arm");
   ASSERT_EQ(arm.parent(), &pivot);
-  expectNear(arm.localPosition, {1, 0, 0});
+  expectNear(arm.localPosition(), {1, 0, 0});
   expectNear(arm.position(), {1, 4, 0});  // (1, 2) + the local (1, 0) scaled by 2, turned 90 degrees
   expectNear(arm.lossyScale(), {2, 2, 2});
   arm.setPosition({-1, 2, 4});
-  expectNear(arm.localPosition, {0, 1, 2});
+  expectNear(arm.localPosition(), {0, 1, 2});
   expectNear(arm.position(), {-1, 2, 4});
-  pivot.localPosition = {0, 0, 0};
+  pivot.setLocalPosition({0, 0, 0});
   expectNear(arm.position(), {-2, 0, 4});
+}
+
+// The world placement is kept once read; every change above an object must reach it.
+TEST(PlatformTransform, AKeptWorldPlacementFollowsEveryChangeAbove) {
+  using Change = std::function<void(plat::Object & pivot, plat::Object & arm, plat::Object & other)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"place",
+       [](auto& pivot, auto&, auto&) {
+         pivot.setLocalPosition({5, -1, 2});
+       }},
+      {"world place",
+       [](auto& pivot, auto&, auto&) {
+         pivot.setPosition({-2, 3, 0});
+       }},
+      {"rotation", [](auto& pivot, auto&, auto&) { pivot.setLocalRotation(plat::Quat::euler(0, 30, 45)); }},
+      {"world rotation", [](auto&, auto& arm, auto&) { arm.setRotation(plat::Quat::euler(10, 0, 0)); }},
+      {"scale",
+       [](auto& pivot, auto&, auto&) {
+         pivot.setLocalScale({1, 3, 0.5f});
+       }},
+      {"parent", [](auto&, auto& arm, auto& other) { arm.setParent(&other, false); }},
+      {"new parent's place",
+       [](auto&, auto& arm, auto& other) {
+         arm.setParent(&other);
+         other.setLocalPosition({7, 7, 7});
+       }},
+  };
+  for (auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    Rig rig("Transforms");
+    plat::Object &pivot = rig.obj("Pivot"), &arm = rig.obj("Arm"), &other = rig.obj("Other");
+    plat::Object* tip = rig.engine.create("Tip", &arm);
+    tip->setLocalPosition({1, 0.5f, 0});
+    tip->setLocalScale({2, 1, 1});
+    (void)tip->position(), (void)tip->rotation(), (void)tip->lossyScale();  // kept from here on
+    change(pivot, arm, other);
+    // What the placement is, worked out afresh from the local values up the tree.
+    plat::Quat rot = tip->localRotation();
+    plat::Vec3 scale = tip->localScale();
+    for (plat::Object* o = tip->parent(); o; o = o->parent()) {
+      rot = o->localRotation() * rot;
+      scale = {scale.x * o->localScale().x, scale.y * o->localScale().y, scale.z * o->localScale().z};
+    }
+    expectNear(tip->position(), tip->parent()->transformPoint(tip->localPosition()));
+    expectNear(tip->rotation().rotate({1, 2, 3}), rot.rotate({1, 2, 3}));
+    expectNear(tip->lossyScale(), scale);
+  }
 }
 
 struct Turn {
@@ -591,10 +639,10 @@ TEST(PlatformTransform, ReparentingKeepsTheWorldPlacement) {
   EXPECT_EQ(other.childCount(), 0u);
   ASSERT_EQ(pivot.childCount(), 1u);
   EXPECT_EQ(pivot.child(0), &arm);
-  expectNear(arm.localPosition, {1, 0, 0});
+  expectNear(arm.localPosition(), {1, 0, 0});
   pivot.setParent(&arm);  // never under its own child
   EXPECT_EQ(pivot.parent(), nullptr);
   arm.setParent(&other, false);
-  expectNear(arm.localPosition, {1, 0, 0});
+  expectNear(arm.localPosition(), {1, 0, 0});
   expectNear(arm.position(), {-3, -0.5f, 1});
 }
