@@ -120,8 +120,13 @@ void Engine::frame(const FrameInput& input, double dt) {
 
 // The per-frame calls (and the particles), or the drawing calls, of every started behaviour in tree order.
 void Engine::callEach(bool drawing) {
-  for (auto id : tree_.order()) {
-    Object* o = byId(id);
+  // The order as the loop starts: a call may place, move or remove objects. While none is removed
+  // the listed pointers are good; after a removal each is looked up by id.
+  const auto order = tree_.order();
+  const std::uint64_t removals = tree_.removals();
+  auto current = [&](const SceneTree::Visit& v) { return tree_.removals() == removals ? v.object : byId(v.id); };
+  for (const auto& v : *order) {
+    Object* o = current(v);
     if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
     // Behaviours added during the loop wait for their start.
     for (std::size_t i = 0; i < o->behaviours().size(); ++i) {
@@ -131,7 +136,7 @@ void Engine::callEach(bool drawing) {
         b->onGUI();
       } else {
         b->update();
-        o = byId(id);
+        o = current(v);
         if (!o) break;
       }
     }

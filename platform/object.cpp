@@ -30,6 +30,7 @@ void Object::markMoved() {
   // An out-of-date object has out-of-date children already: a placement is worked out parent first.
   if (moved_) return;
   moved_ = true;
+  for (auto& q : quads_) q.valid = false;
   for (Object* c : children_) c->markMoved();
 }
 
@@ -76,6 +77,28 @@ Vec3 Object::transformPoint(Vec3 local) const {
   Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
   Vec3 inParent = localRotation_.rotate(scaled) + localPosition_;
   return parent_ ? parent_->transformPoint(inParent) : inParent;
+}
+
+std::array<Vec2, 4> Object::worldQuad(Vec2 size, Vec2 offset) const {
+  placeInWorld();  // from here on a move marks the kept corners out of date
+  auto same = [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; };
+  for (auto& q : quads_)
+    if (q.valid && same(q.size, size) && same(q.offset, offset)) return q.corners;
+  float hw = size.x / 2, hh = size.y / 2;
+  const Vec3 c[4] = {{offset.x - hw, offset.y - hh, 0},
+                     {offset.x + hw, offset.y - hh, 0},
+                     {offset.x + hw, offset.y + hh, 0},
+                     {offset.x - hw, offset.y + hh, 0}};
+  quads_[1] = quads_[0];
+  KeptQuad& q = quads_[0];
+  for (int i = 0; i < 4; ++i) {
+    Vec3 w = transformPoint(c[i]);
+    q.corners[i] = {w.x, w.y};
+  }
+  q.size = size;
+  q.offset = offset;
+  q.valid = true;
+  return q.corners;
 }
 
 Vec3 Object::position() const {

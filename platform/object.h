@@ -1,6 +1,7 @@
 #pragma once
 // Objects of a scene: a name, a transform in a parent-child tree, components and behaviours.
 // The engine's scene tree owns every object; game code holds ObjRef handles, which can tell that an object is gone.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -146,6 +147,9 @@ class Object {
   Vec3 up() const { return rotation().rotate({0, 1, 0}); }
   // World point of a local point.
   Vec3 transformPoint(Vec3 local) const;
+  // The world x, y of the corners of a rectangle of the object's plane centred at `offset`; the last two
+  // asked for (a collider's, a sprite's) are kept while the object stays where it is.
+  std::array<Vec2, 4> worldQuad(Vec2 size, Vec2 offset) const;
 
   Object* parent() const { return parent_; }
   // Reparenting keeps the world placement when `keepWorld` is set.
@@ -192,6 +196,12 @@ class Object {
   mutable Vec3 worldPosition_;
   mutable Quat worldRotation_;
   mutable Vec3 worldScale_;
+  struct KeptQuad {
+    bool valid = false;
+    Vec2 size, offset;
+    std::array<Vec2, 4> corners;
+  };
+  mutable std::array<KeptQuad, 2> quads_;  // the newest first
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;

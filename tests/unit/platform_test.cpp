@@ -74,6 +74,14 @@ plat::Routine outer(const plat::Engine* e) {
   probe::say(*e, "r outer ends");
 }
 
+// Loads another scene at once after a wait, from inside the routine.
+plat::Routine loadsAfter(plat::Engine* e, double seconds) {
+  Guard g{e, "loader"};
+  co_await plat::wait(seconds);
+  probe::say(*e, "r loads");
+  e->loadImmediately("Empty");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- the frame
@@ -218,6 +226,21 @@ TEST_P(PlatformRoutineEnd, EndsWithItsBehaviour) {
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformRoutineEnd,
                          testing::Values("destroy", "destroy later", "remove behaviour", "load"));
+
+// A routine due in the same frame as one that ends its behaviour is not resumed after it: it is
+// dropped, and its frame freed, with the loader's own. The sanitizer build runs this too.
+TEST(PlatformRoutine, OneDroppedByAnEarlierDueOneIsNotResumed) {
+  Rig rig("Stage");
+  rig.frames(1);
+  std::vector<long> beats;
+  rig.probe("Host").startRoutine(loadsAfter(&rig.engine, 0.05));
+  rig.probe("Sibling").startRoutine(beat(&rig.engine, &beats, 0.05));
+  rig.frames(10);
+  EXPECT_EQ(framesOf("r loads").size(), 1u);
+  EXPECT_EQ(beats.size(), 1u) << "resumed after its behaviour was gone";
+  EXPECT_EQ(framesOf("r loader freed").size(), 1u);
+  EXPECT_EQ(rig.engine.routineCount(), 0u);
+}
 
 // ---------------------------------------------------------------- invocations
 
@@ -490,6 +513,48 @@ TEST(PlatformPick, SkipsWhatCannotBeHit) {
   EXPECT_EQ(rig.engine.pick({0.1f, 0.1f, 0}), nullptr);
   EXPECT_EQ(rig.engine.pick({3.4f, -0.4f, 0}), far);
   EXPECT_EQ(rig.engine.pick({3.6f, 0, 0}), nullptr);
+}
+
+// The pick keeps each collider's corners while it stays where it is: every change shows at the next pick.
+TEST(PlatformPick, FollowsAColliderThatChanges) {
+  using Change = std::function<void(plat::Object & holder, plat::Object & button)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"moved",
+       [](auto&, auto& b) {
+         b.setLocalPosition({3, 0, 0});
+       }},
+      {"holder moved",
+       [](auto& h, auto&) {
+         h.setPosition({3, 0, 0});
+       }},
+      {"holder scaled",
+       [](auto& h, auto&) {
+         h.setLocalScale({0.1f, 0.1f, 1});
+       }},
+      {"holder turned", [](auto& h, auto&) { h.setLocalRotation(plat::Quat::euler(0, 0, 45)); }},
+      {"resized",
+       [](auto&, auto& b) {
+         b.collider->size = {0.1f, 0.1f};
+       }},
+      {"offset",
+       [](auto&, auto& b) {
+         b.collider->offset = {2, 0};
+       }},
+      {"moved out of its holder", [](auto&, auto& b) { b.setParent(nullptr, false); }},
+  };
+  for (auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    Rig rig("Empty");
+    plat::Object* holder = rig.engine.create("holder");
+    holder->setLocalPosition({0.5f, 0, 0});
+    plat::Object* button = rig.engine.create("button", holder);
+    button->setLocalPosition({-0.5f, 0, 0});
+    button->collider.emplace();
+    button->collider->size = {1, 2};
+    ASSERT_EQ(rig.engine.pick({0.45f, 0.9f, 0}), button);
+    change(*holder, *button);
+    EXPECT_EQ(rig.engine.pick({0.45f, 0.9f, 0}), nullptr);
+  }
 }
 
 // ---------------------------------------------------------------- audio
