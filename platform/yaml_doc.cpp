@@ -36,7 +36,7 @@ struct Parser {
   [[noreturn]] void fail() {
     std::string msg = p.problem ? p.problem : "cannot be read as YAML";
     if (p.context) msg = std::string(p.context) + ": " + msg;
-    throw ContentError(name, static_cast<int>(p.problem_mark.line) + 1, msg);
+    throw YamlSyntaxError(name, static_cast<int>(p.problem_mark.line) + 1, msg);
   }
 
   struct Event {
@@ -55,6 +55,7 @@ struct Parser {
   std::shared_ptr<const YamlNode::Data> node(Event& ev) {
     auto d = std::make_shared<YamlNode::Data>();
     d->line = static_cast<int>(ev.e.start_mark.line);
+    d->column = static_cast<int>(ev.e.start_mark.column);
     switch (ev.e.type) {
       case YAML_ALIAS_EVENT: {
         auto it = anchors.find(reinterpret_cast<const char*>(ev.e.data.alias.anchor));
@@ -128,7 +129,7 @@ bool YamlNode::IsScalar() const { return d_ && d_->kind == Kind::Scalar; }
 bool YamlNode::IsSequence() const { return d_ && d_->kind == Kind::Sequence; }
 bool YamlNode::IsMap() const { return d_ && d_->kind == Kind::Map; }
 const std::string& YamlNode::Scalar() const { return d_ ? d_->scalar : kEmpty; }
-YamlMark YamlNode::Mark() const { return {d_ ? d_->line : -1}; }
+YamlMark YamlNode::Mark() const { return d_ ? YamlMark{d_->line, d_->column} : YamlMark{}; }
 std::size_t YamlNode::size() const { return d_ ? d_->items.size() : 0; }
 
 YamlNode YamlNode::operator[](const char* key) const {
@@ -168,7 +169,45 @@ YamlNode YamlNode::scalar(std::string value, int line) {
   return YamlNode(std::move(d));
 }
 
-YamlNode loadYamlText(const std::string& text, const std::string& name) {
+namespace {
+
+// libyaml stops at the first byte that is not UTF-8, where the content check wants to read on and
+// name the column: such bytes are read as U+FFFD.
+std::string validUtf8(const std::string& text) {
+  std::string out;
+  std::size_t i = 0, n = text.size();
+  auto cont = [&](std::size_t k) { return k < n && (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80; };
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    std::size_t len = c < 0x80                        ? 1
+                      : (c >> 5) == 0x6 && c >= 0xC2  ? 2
+                      : (c >> 4) == 0xE               ? 3
+                      : (c >> 3) == 0x1E && c <= 0xF4 ? 4
+                                                      : 0;
+    bool ok = len > 0;
+    for (std::size_t k = 1; ok && k < len; ++k) ok = cont(i + k);
+    if (ok) {
+      out.append(text, i, len);
+      i += len;
+    } else {
+      out += "\xEF\xBF\xBD";
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool isUtf8(const std::string& text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return validUtf8(text) == text;
+  return true;
+}
+
+}  // namespace
+
+YamlNode loadYamlText(const std::string& raw, const std::string& name) {
+  const std::string fixed = isUtf8(raw) ? std::string() : validUtf8(raw);
+  const std::string& text = fixed.empty() ? raw : fixed;
   Parser p(text, name);
   return p.document();
 }

@@ -7,10 +7,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/content.h"
+
 namespace plat {
 
 struct YamlMark {
   int line = -1;  // 0-based; -1 for a node that is not in the file
+  int column = -1;
 };
 
 class YamlNode {
@@ -54,8 +57,16 @@ struct YamlNode::Item : YamlNode {
 struct YamlNode::Data {
   Kind kind = Kind::Null;
   int line = -1;
+  int column = -1;
   std::string scalar;
   std::vector<Item> items;
+};
+
+// A file that is not YAML at all, at its line (1-based).
+struct YamlSyntaxError : ContentError {
+  YamlSyntaxError(const std::string& file, int at, const std::string& message)
+      : ContentError(file, at, message), line(at) {}
+  int line;
 };
 
 // Reads the first document of a file. Throws ContentError (file:line: message) when it cannot be read.
