@@ -170,14 +170,17 @@ TEST(PrefsKill, AKilledFrameLosesNoEarlierFrame) {
     const pid_t pid = spawnWriter(file, std::to_string(kPerFrame), pipeFds[1]);
     ::close(pipeFds[1]);
     ASSERT_GT(pid, 0) << "cannot start " << PREFS_WRITER;
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 15000));
+    // Once the writer has saved a frame (its first report), then a little later: a slow start-up (the
+    // sanitizer build) still leaves it killed amid its frames.
+    std::string said;
+    char buf[4096];
+    if (ssize_t got = ::read(pipeFds[0], buf, sizeof buf); got > 0) said.append(buf, static_cast<std::size_t>(got));
+    std::this_thread::sleep_for(std::chrono::microseconds(rng() % 5000));
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
     // The last frame the writer reported saved before it died.
-    std::string said;
-    char buf[4096];
     for (ssize_t got; (got = ::read(pipeFds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(got));
     ::close(pipeFds[0]);
     long saved = 0;
@@ -193,5 +196,5 @@ TEST(PrefsKill, AKilledFrameLosesNoEarlierFrame) {
     EXPECT_GE(m, saved * kPerFrame) << "frame " << saved << " was reported saved";
     if (saved > 0) ++roundsWithFrames;
   }
-  EXPECT_GE(roundsWithFrames, kFrameRounds / 4);  // frames were saved, not only started
+  EXPECT_EQ(roundsWithFrames, kFrameRounds);  // each round was killed after a frame was saved
 }
