@@ -22,11 +22,7 @@ std::unique_ptr<GameHarness> open(const std::string& scene, const std::string& p
   return h;
 }
 
-bool present(const GameHarness& h, const std::string& name) {
-  bool found = false;
-  h.engine->forEachObject([&](plat::Object* o) { found |= o->name() == name && !o->destroyed(); });
-  return found;
-}
+bool present(const GameHarness& h, const std::string& name) { return h.countNamed(name) > 0; }
 
 std::string picture(const GameHarness& h, const std::string& name) {
   auto* o = h.obj(name);

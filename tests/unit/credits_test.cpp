@@ -41,11 +41,6 @@ std::vector<int> songsPlayed(const GameHarness& h) {
 std::size_t oneShots(const GameHarness& h, const std::string& clip) {
   return h.traced("sound", {"\"how\":\"oneshot\"", "\"clip\":\"" + clip + "\""}).size();
 }
-int countNamed(const GameHarness& h, const std::string& name) {
-  int n = 0;
-  h.engine->forEachObject([&](plat::Object* o) { n += o->name() == name && !o->destroyed(); });
-  return n;
-}
 creditsscene& controller(const GameHarness& h) { return *h.obj("Main Camera")->behaviour<creditsscene>(); }
 plat::Color labelColour(const GameHarness& h, int song) { return h.obj("Song " + std::to_string(song))->text->color; }
 
@@ -174,8 +169,8 @@ TEST(Credits, SupportShowsAPanelPerTapUntilTheSequenceWasPlayedThenOpensTheSecre
     SCOPED_TRACE(c.supported);
     auto h = credits(1, "pref supported " + std::to_string(c.supported) + "\n");
     h->play("tap Support\ntap Support\nframes 1");
-    EXPECT_EQ(countNamed(*h, "Support Panel(Clone)"), c.panels);
-    EXPECT_EQ(countNamed(*h, "Transfer(Clone)"), c.panels == 0 ? 2 : 0);
+    EXPECT_EQ(h->countNamed("Support Panel(Clone)"), c.panels);
+    EXPECT_EQ(h->countNamed("Transfer(Clone)"), c.panels == 0 ? 2 : 0);
     EXPECT_EQ(oneShots(*h, "click"), 2u);
     h->play("wait 0.6");
     EXPECT_EQ(loadsAsked(*h), c.loads);  // the first load ends the screen, and the second tap's wait with it
@@ -192,7 +187,7 @@ TEST(Credits, SceneButtonsLoadTheirSceneBehindTheOverlayHalfASecondLater) {
     SCOPED_TRACE(c.input);
     auto h = credits(1);
     h->play(std::string(c.input) + "\nframes 1");
-    EXPECT_EQ(countNamed(*h, "Transfer(Clone)"), 1);
+    EXPECT_EQ(h->countNamed("Transfer(Clone)"), 1);
     h->play("wait 0.6");
     auto clicks = h->traced("sound", {"\"clip\":\"click\""});
     auto loaded = h->traced("scene", {std::string("\"name\":\"") + c.scene + "\""});
@@ -223,7 +218,7 @@ TEST(Credits, LinksOpenHalfASecondAfterTheTapInEveryBuild) {
       ASSERT_EQ(links.size(), 1u);
       EXPECT_NE(links[0].find(std::string("\"kind\":\"") + c.kind + "\""), std::string::npos) << links[0];
       EXPECT_EQ(GameHarness::frameOf(links[0]) - GameHarness::frameOf(clicks[0]), 30);
-      EXPECT_EQ(countNamed(*h, "Transfer(Clone)"), 0);
+      EXPECT_EQ(h->countNamed("Transfer(Clone)"), 0);
       EXPECT_TRUE(loadsAsked(*h).empty());
     }
   }
@@ -240,7 +235,7 @@ TEST(Credits, AReleaseOverAnotherObjectOrOverNothingDoesNothing) {
     EXPECT_EQ(oneShots(*h, "click"), 0u);
     EXPECT_TRUE(h->traced("link").empty());
     EXPECT_TRUE(loadsAsked(*h).empty());
-    EXPECT_EQ(countNamed(*h, "Support Panel(Clone)") + countNamed(*h, "Transfer(Clone)"), 0);
+    EXPECT_EQ(h->countNamed("Support Panel(Clone)") + h->countNamed("Transfer(Clone)"), 0);
   }
 }
 

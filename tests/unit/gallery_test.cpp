@@ -35,11 +35,7 @@ std::vector<std::string> loadsAsked(const GameHarness& h) {
   return {names.begin() + std::min<std::size_t>(names.size(), 2), names.end()};  // past "Title", the gallery
 }
 std::vector<std::string> clicks(const GameHarness& h) { return h.traced("sound", {"\"clip\":\"click\""}); }
-int overlays(const GameHarness& h) {
-  int count = 0;
-  h.engine->forEachObject([&](plat::Object* o) { count += o->name() == "Transfer(Clone)" && !o->destroyed(); });
-  return count;
-}
+int overlays(const GameHarness& h) { return h.countNamed("Transfer(Clone)"); }
 
 }  // namespace
 

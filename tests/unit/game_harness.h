@@ -15,11 +15,11 @@
 
 struct GameHarness {
   explicit GameHarness(std::filesystem::path dir = MARISOT_CONTENT_DIR, std::filesystem::path fallback = {},
-                       plat::EngineOptions options = {})
+                       plat::EngineOptions options = {}, const std::string& firstScene = "Title")
       : content(std::move(dir), std::move(fallback)), trace(out) {
     engine = std::make_unique<plat::Engine>(content, prefs, audio, nullptr, &trace, options);
     engine->onError = [this](const std::string& e) { errors.push_back(e); };
-    engine->loadScene("Title");
+    engine->loadScene(firstScene);
     runner = std::make_unique<plat::HeadlessRunner>(*engine, 60);
   }
 
@@ -35,6 +35,12 @@ struct GameHarness {
   void frames(int n) { runner->frames(n); }
 
   plat::Object* obj(const std::string& name) const { return engine->findAny(name); }
+  // Objects of that name in the scene, active or not, leaving out those on their way out.
+  int countNamed(const std::string& name) const {
+    int n = 0;
+    engine->forEachObject([&](plat::Object* o) { n += o->name() == name && !o->destroyed(); });
+    return n;
+  }
   bool exists(const std::string& name) const { return engine->find(name) != nullptr; }
   std::string text(const std::string& name = "Text") const {
     auto* o = obj(name);

@@ -2,9 +2,9 @@
 // exits, on a small fixture scene and on ending 5; the heroine mover and the music fade.
 #include <gtest/gtest.h>
 
-#include "SCRIPTS/story/arc1-murder/DuoEnding.h"
 #include "SCRIPTS/stage/MoveSprite.h"
 #include "SCRIPTS/story/ScenePlayer.h"
+#include "SCRIPTS/story/arc1-murder/DuoEnding.h"
 #include "game_harness.h"
 
 MARISOT_SCENE_CLASS(FixtureScene)
