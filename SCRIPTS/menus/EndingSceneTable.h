@@ -1,4 +1,5 @@
 #pragma once
+// Used by: "Credits", "Outfits" and the gallery "Endings" (a helper, not a class of its own).
 // The sixteen endings by their number: the jump button that replays each one and the scene it loads.
 // The credits and the closet controllers both serve these buttons, on their own screens and as the
 // gallery's controller:

@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: "Scene - Hospital Route" and "Scene4 - Lovers Ending" (the base of their scene classes).
 // A scene class whose script has a BackgroundTransition: the background fades out, moves, takes its
 // second picture and fades in again. `Derived` gives the background's new place as kNewY and kNewX.
 #include "SCRIPTS/stage/StageUtil.h"

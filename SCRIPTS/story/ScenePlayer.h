@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: every story scene (the base of each scene class, on "Text").
 // The frame that every story scene class runs: start, per-frame input (tap, Skip, rewind, the
 // in-scene menu, choices), the script pass over the scene's script, the letter reveal with its name
 // plate, and the exits. A scene class is a ScenePlayer with its own script file, and its own

@@ -32,9 +32,9 @@ std::uint32_t seedForFirstSong(int song) {
 
 std::vector<int> songsPlayed(const GameHarness& h) {
   std::vector<int> songs;
-  for (auto& l : h.traced("sound", {"\"how\":\"oneshot\"", "\"clip\":\"song-"})) {
-    auto at = l.find("song-") + 5;
-    songs.push_back(std::stoi(l.substr(at)));
+  for (auto& l : h.traced("sound", {"\"how\":\"oneshot\""})) {
+    std::string clip = GameHarness::fields(l).text("clip");
+    if (clip.rfind("song-", 0) == 0) songs.push_back(std::stoi(clip.substr(5)));
   }
   return songs;
 }
@@ -57,12 +57,8 @@ std::unique_ptr<GameHarness> credits(int startSong, const std::string& prefs = "
 // The scene loads asked for after the first, whether the scene exists or not.
 std::vector<std::string> loadsAsked(const GameHarness& h) {
   std::vector<std::string> names;
-  std::istringstream in(h.out.str());
-  for (std::string l; std::getline(in, l);) {
-    if (l.find("\"ev\":\"scene\"") == std::string::npos && l.find("\"ev\":\"refused\"") == std::string::npos) continue;
-    auto at = l.find("\"name\":\"") + 8;
-    names.push_back(l.substr(at, l.find('"', at) - at));
-  }
+  for (auto& e : h.events())
+    if (e.text("ev") == "scene" || e.text("ev") == "refused") names.push_back(e.text("name"));
   return {names.begin() + std::min<std::size_t>(names.size(), 2), names.end()};  // past "Title", "Credits"
 }
 
@@ -85,8 +81,8 @@ TEST(Credits, ASongTapSilencesTheSourceAndMovesTheLight) {
   h->play("tap Rate\ntap 5");  // a click that the song's stop cuts
   auto lines = h->traced("sound", {"\"source\":\"Main Camera\""});
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_NE(lines[lines.size() - 2].find("\"how\":\"stop\""), std::string::npos);
-  EXPECT_NE(lines.back().find("\"clip\":\"song-5\""), std::string::npos);  // the same song, from its start
+  EXPECT_EQ(GameHarness::fields(lines[lines.size() - 2]).text("how"), "stop");
+  EXPECT_EQ(GameHarness::fields(lines.back()).text("clip"), "song-5");  // the same song, from its start
   h->play("tap 12");
   EXPECT_EQ(songsPlayed(*h), (std::vector<int>{5, 5, 12}));
   EXPECT_EQ(labelColour(*h, 5), kBlack);
@@ -216,7 +212,7 @@ TEST(Credits, LinksOpenHalfASecondAfterTheTapInEveryBuild) {
       auto links = h->traced("link");
       ASSERT_EQ(clicks.size(), 1u);
       ASSERT_EQ(links.size(), 1u);
-      EXPECT_NE(links[0].find(std::string("\"kind\":\"") + c.kind + "\""), std::string::npos) << links[0];
+      EXPECT_EQ(GameHarness::fields(links[0]).text("kind"), c.kind) << links[0];
       EXPECT_EQ(GameHarness::frameOf(links[0]) - GameHarness::frameOf(clicks[0]), 30);
       EXPECT_EQ(h->countNamed("Transfer(Clone)"), 0);
       EXPECT_TRUE(loadsAsked(*h).empty());

@@ -22,10 +22,7 @@ const char* kSeenBefore = "pref volumeCheck 1\npref firstTime 1\npref FirstAttem
 
 std::vector<std::string> writtenKeys(const GameHarness& h) {
   std::vector<std::string> keys;
-  for (auto& l : h.traced("pref")) {
-    auto b = l.find("\"key\":\"") + 7;
-    keys.push_back(l.substr(b, l.find('"', b) - b));
-  }
+  for (auto& l : h.traced("pref")) keys.push_back(GameHarness::fields(l).text("key"));
   return keys;
 }
 
@@ -189,9 +186,9 @@ TEST(TitleButtons, StoreLinksFollowThePlatformCode) {
     }
     ASSERT_EQ(links.size(), 2u);
     for (int i = 0; i < 2; ++i) {
-      EXPECT_NE(links[i].find(std::string("\"kind\":\"") + (i == 0 ? c.rate : c.games) + "\""), std::string::npos)
-          << links[i];
-      EXPECT_NE(links[i].find("\"url\":\"https://"), std::string::npos) << links[i];
+      testjson::Value link = GameHarness::fields(links[i]);
+      EXPECT_EQ(link.text("kind"), i == 0 ? c.rate : c.games) << links[i];
+      EXPECT_EQ(link.text("url").rfind("https://", 0), 0u) << links[i];
       EXPECT_EQ(GameHarness::frameOf(links[i]) - GameHarness::frameOf(tapped[i]), 30);
     }
   }

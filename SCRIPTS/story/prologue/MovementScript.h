@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the "Intro Card" template, placed by the prologue "test Scene".
 // The intro card's picture: slides down the screen, then hands the prologue back with a flash.
 // A tap skips it once it has been seen to its end in an earlier play.
 #include "platform/component_ref.h"
