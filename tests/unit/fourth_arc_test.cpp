@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 
 #include "SCRIPTS/story/arc4-cafe/Scene4LoversEnding.h"

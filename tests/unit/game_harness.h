@@ -84,18 +84,20 @@ struct GameHarness {
   }
   static bool holds(const testjson::Value& e, const std::string& piece) {
     if (piece.find('"') != std::string::npos) {
-      for (auto& [k, v] : testjson::Reader(piece).members()) {
-        const testjson::Value* mine = e.find(k);
-        if (!mine || !(*mine == v)) return false;
+      testjson::Value want = testjson::Reader(piece).members();
+      for (std::size_t i = 0; i < want.keys.size(); ++i) {
+        const testjson::Value* mine = e.find(want.keys[i]);
+        if (!mine || !(*mine == want.items[i])) return false;
       }
       return true;
     }
-    for (auto& [k, v] : e.members)
+    for (auto& v : e.items)
       if (v.type == testjson::Value::Type::String && v.string.find(piece) != std::string::npos) return true;
     return false;
   }
   static long frameOf(const std::string& traceLine) {
-    const testjson::Value* f = fields(traceLine).find("frame");
+    const testjson::Value line = fields(traceLine);
+    const testjson::Value* f = line.find("frame");
     return f ? static_cast<long>(f->number) : -1;
   }
 

@@ -17,12 +17,12 @@ struct Value {
   bool boolean = false;
   double number = 0;
   std::string string;
-  std::vector<Value> items;
-  std::vector<std::pair<std::string, Value>> members;
+  std::vector<Value> items;  // an array's items, or an object's values in the order of `keys`
+  std::vector<std::string> keys;
 
   const Value* find(std::string_view key) const {
-    for (auto& [k, v] : members)
-      if (k == key) return &v;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] == key) return &items[i];
     return nullptr;
   }
   bool has(std::string_view key) const { return find(key) != nullptr; }
@@ -45,7 +45,7 @@ struct Value {
       case Type::Array:
         return a.items == b.items;
       case Type::Object:
-        return a.members == b.members;
+        return a.keys == b.keys && a.items == b.items;
     }
     return false;
   }
@@ -62,11 +62,12 @@ class Reader {
     return v;
   }
   // The members of an object written without its braces: `"key":1,"other":"x"`.
-  std::vector<std::pair<std::string, Value>> members() {
-    std::vector<std::pair<std::string, Value>> out;
+  Value members() {
+    Value out;
+    out.type = Value::Type::Object;
     space();
     while (at_ < s_.size()) {
-      out.push_back(member());
+      member(out);
       space();
       if (at_ < s_.size()) expect(',');
     }
@@ -91,11 +92,11 @@ class Reader {
     at_ += w.size();
     return true;
   }
-  std::pair<std::string, Value> member() {
+  void member(Value& object) {
     space();
-    std::string key = string();
+    object.keys.push_back(string());
     expect(':');
-    return {std::move(key), value()};
+    object.items.push_back(value());
   }
   Value value() {
     space();
@@ -111,7 +112,7 @@ class Reader {
         return v;
       }
       for (;;) {
-        v.members.push_back(member());
+        member(v);
         space();
         if (at_ < s_.size() && s_[at_] == ',') {
           ++at_;
@@ -200,10 +201,14 @@ class Reader {
     for (int k = 0; k < 4; ++k) {
       char h = s_[at_++];
       cp <<= 4;
-      if (h >= '0' && h <= '9') cp |= h - '0';
-      else if (h >= 'a' && h <= 'f') cp |= h - 'a' + 10;
-      else if (h >= 'A' && h <= 'F') cp |= h - 'A' + 10;
-      else fail("bad \\u escape");
+      if (h >= '0' && h <= '9')
+        cp |= h - '0';
+      else if (h >= 'a' && h <= 'f')
+        cp |= h - 'a' + 10;
+      else if (h >= 'A' && h <= 'F')
+        cp |= h - 'A' + 10;
+      else
+        fail("bad \\u escape");
     }
     return cp;
   }
