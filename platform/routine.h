@@ -15,6 +15,7 @@
 // referred to: the engine, what the content keeps for the run (scene scripts), and the members of
 // the behaviour that started it, since its routines end with it.
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -26,7 +27,7 @@ class Behaviour;
 // The engine's record of one started routine.
 struct RoutineState {
   Engine* engine = nullptr;
-  Behaviour* owner = nullptr;
+  std::uint64_t owner = 0;          // the id of the behaviour it ends with
   std::coroutine_handle<> top;      // the routine that was started
   std::coroutine_handle<> current;  // the innermost routine, suspended in a wait
   double wakeAt = 0;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "tools/synth/synth.h"
+#include "platform/synth/synth.h"
 
 namespace synth {
 
