@@ -1,16 +1,19 @@
 // marisot: the command line. It chooses a backend (a window, or the headless runner) and runs the
 // game from the title screen.
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "SCRIPTS/classes.h"
+#include "app/window/window_module.h"
 #include "platform/backends/headless/runner.h"
-#include "platform/backends/sdl/window.h"
 #include "platform/engine.h"
 
 // The installed content, from the binary's own folder.
@@ -19,6 +22,23 @@
 #endif
 
 namespace {
+
+// The window module, beside the program, loaded the first time it is needed; null (with a message on
+// `error`) when it cannot be.
+void* windowSymbol(const char* name, std::string* error) {
+  static void* module = nullptr;
+  static std::string failure;
+  if (!module && failure.empty()) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::filesystem::path file = (ec ? std::filesystem::path(".") : self.parent_path()) / marisot::kWindowModule;
+    module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) failure = "cannot load the window module: " + std::string(::dlerror());
+  }
+  void* sym = module ? ::dlsym(module, name) : nullptr;
+  if (!sym && error) *error = failure.empty() ? std::string("the window module lacks ") + name : failure;
+  return sym;
+}
 
 const char* kUsage =
     "usage: marisot [options]\n"
@@ -193,17 +213,22 @@ int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore&
   plat::Engine engine(content, prefs, audio, nullptr, &trace, {o.seed, o.platformCode});
   registerGameClasses(engine.classes());
   engine.loadScene("Title");
-  plat::HeadlessRunner runner(engine, o.fps,
-                              [&](const plat::DrawList& list, const std::filesystem::path& png, std::string* why) {
-                                return plat::sdl::writeScreenshot(list, content.dir(), png, why);
-                              });
+  plat::HeadlessRunner runner(
+      engine, o.fps, [&](const plat::DrawList& list, const std::filesystem::path& png, std::string* why) {
+        auto write = reinterpret_cast<marisot::WriteScreenshotFn>(windowSymbol(marisot::kWriteScreenshot, why));
+        return write && write(list, content.dir(), png, why);
+      });
   int status = runner.run(commands, scriptName, std::cerr);
   trace.flush();
   return status;
 }
 
 int runWindow(const Options& o, plat::Content& content, plat::PreferenceStore& prefs) {
-  plat::sdl::Window window(content.dir());
+  std::string why;
+  auto open = reinterpret_cast<marisot::OpenWindowFn>(windowSymbol(marisot::kOpenWindow, &why));
+  std::unique_ptr<marisot::WindowBackend> backend(open ? open(content.dir(), &why) : nullptr);
+  if (!backend) throw std::runtime_error(why);
+  marisot::WindowBackend& window = *backend;
   plat::Engine engine(content, prefs, window.audio(), &window, nullptr, {o.seed, o.platformCode});
   registerGameClasses(engine.classes());
   engine.loadScene("Title");

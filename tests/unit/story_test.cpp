@@ -297,8 +297,9 @@ TEST(StoryExit, AMissingTargetSceneIsRefusedNotSilent) {
   g.enter("Fixture Scene");
   g.play("hold Skip 40\ntap Choice 2\ntap Scene\ntap Scene\nwait 1");
   EXPECT_EQ(g.traced("refused", {"No Such Scene"}).size(), 1u);
-  ASSERT_FALSE(g.errors.empty());
-  EXPECT_NE(g.errors.back().find("No Such Scene"), std::string::npos);
+  auto errors = g.takeErrors();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("No Such Scene"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- the heroine mover and the music

@@ -1,0 +1,31 @@
+#pragma once
+// The window backend as the program sees it. It lives in a module of its own (marisot-window.so,
+// beside the program), loaded only for a window or a screenshot, so that a headless run never loads
+// SDL, its renderers, sound and fonts.
+#include <filesystem>
+#include <string>
+
+#include "platform/backend.h"
+
+namespace marisot {
+
+class WindowBackend : public plat::Services {
+ public:
+  // Pumps the events and fills this frame's input. False once the window has been closed.
+  virtual bool poll(plat::FrameInput& in) = 0;
+  virtual void present(const plat::DrawList& list) = 0;
+  virtual plat::AudioOut& audio() = 0;
+  // Waits out the rest of the frame; returns the frame's time in seconds.
+  virtual double pace() = 0;
+  virtual bool saveScreenshot(const std::filesystem::path& png) = 0;
+};
+
+// What the module offers, by these names.
+using OpenWindowFn = WindowBackend* (*)(const std::filesystem::path& contentDir, std::string* error);
+using WriteScreenshotFn = bool (*)(const plat::DrawList& list, const std::filesystem::path& contentDir,
+                                   const std::filesystem::path& png, std::string* error);
+inline constexpr const char* kOpenWindow = "marisot_open_window";
+inline constexpr const char* kWriteScreenshot = "marisot_write_screenshot";
+inline constexpr const char* kWindowModule = "marisot-window.so";
+
+}  // namespace marisot
