@@ -69,6 +69,7 @@ TEST_F(MixerTest, StopEndsTheSourcesMusicAndOneShotsOnly) {
   std::vector<int> mine = mixer.channelsOf(1), other = mixer.channelsOf(2);
   ASSERT_EQ(mine.size(), 3u);
   ASSERT_EQ(other.size(), 1u);
+  mixer.waitForClips();  // the drone renders in the background
   ASSERT_TRUE(allPlaying(mine));
 
   mixer.stop(1);

@@ -103,7 +103,8 @@ class Screenshot : public ::testing::Test {
   Image shoot(const DrawList& list) {
     std::string error;
     fs::path png = dir_ / "shot.png";
-    EXPECT_TRUE(plat::sdl::writeScreenshot(list, dir_, png, &error)) << error;
+    plat::sdl::Screenshots shots(dir_);
+    EXPECT_TRUE(shots.write(list, png, &error)) << error;
     return Image(png);
   }
 

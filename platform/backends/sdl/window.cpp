@@ -6,6 +6,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <ostream>
 #include <cstring>
 #include <deque>
 #include <iostream>
@@ -19,6 +23,8 @@ namespace plat::sdl {
 namespace {
 
 constexpr double kLongestFrame = 0.1;  // a stall (a drag of the window, a debugger) is not a time jump
+// Rasterised pictures kept: a scene's backgrounds, sprites and the overlay's, with room for the next.
+constexpr std::size_t kPictureBudget = 40u << 20;
 
 bool isButton(const SDL_Event& e) {
   return (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT;
@@ -30,6 +36,7 @@ bool isButton(const SDL_Event& e) {
 // release arrive together still gives the game a press frame and then a release frame.
 struct Window::Pointer {
   std::deque<SDL_Event> pending;
+  std::vector<SDL_Event> early;  // taken off the queue while the window waited for the frame
   plat::Vec2 at;
   bool isDown = false;
 };
@@ -39,6 +46,9 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that focuses the window counts
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key reaches the game
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The software renderer's picture goes to the screen through the X server's shared memory: a GL
+  // texture in between (SDL's default on Linux) would bring the GL driver back.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
   window_ = SDL_CreateWindow("Marisot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasWidth, kCanvasHeight,
@@ -48,20 +58,14 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("cannot open the window: " + why);
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    std::string why = SDL_GetError();
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error("cannot create a renderer: " + why);
-  }
-  // Letterboxes the canvas and maps the pointer back into canvas pixels.
-  SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
   try {
-    painter_ = std::make_unique<Painter>(renderer_, std::move(contentDir));
+    createRenderer();
+    Painter::Options options;
+    options.background = true;
+    options.pictureBudget = kPictureBudget;
+    painter_ = std::make_unique<Painter>(renderer_, std::move(contentDir), options);
   } catch (...) {
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw;
@@ -70,29 +74,64 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
   nextFrame_ = frameStart_;
 }
 
+// The software renderer first: it draws exactly what a headless screenshot shows, keeps the picture
+// on the window's surface between frames, and can show a changed part alone. SDL_RENDER_DRIVER
+// chooses another; any other renderer redraws the whole canvas whenever something changed.
+void Window::createRenderer() {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (!asked || !*asked || std::strcmp(asked, "software") == 0)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // Letterboxes the canvas and maps the pointer back into canvas pixels.
+  SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+}
+
 Window::~Window() {
   reapChildren();
-  painter_.reset();
+  painter_.reset();  // its textures and its worker before the renderer
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void Window::handleWindowEvent(const SDL_Event& e) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      wholeNeeded_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
 bool Window::poll(plat::FrameInput& in) {
   reapChildren();
+  mixer_.update();
   in.down = in.up = in.back = false;
   bool closed = false;
   Pointer& p = *pointer_;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  auto take = [&](const SDL_Event& e) {
     if (e.type == SDL_QUIT)
       closed = true;
+    else if (e.type == SDL_WINDOWEVENT)
+      handleWindowEvent(e);
     else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
              (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
       in.back = true;
     else if (e.type == SDL_MOUSEMOTION || isButton(e))
       p.pending.push_back(e);
-  }
+  };
+  for (const SDL_Event& e : p.early) take(e);
+  p.early.clear();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) take(e);
 
   bool changed = false;
   while (!p.pending.empty()) {
@@ -117,24 +156,84 @@ bool Window::poll(plat::FrameInput& in) {
   return !closed;
 }
 
-void Window::present(const plat::DrawList& list) {
+bool Window::present(const plat::DrawList& list) {
+  // Pictures made in the background since the last frame show wherever they are drawn.
+  bool arrived = painter_->adoptFinished();
+  std::optional<std::vector<Rect>> areas;
+  if (!wholeNeeded_ && !arrived && software_)
+    areas = damage(shown_, list, [&](const plat::DrawItem& item) { return painter_->bounds(list, item); });
+  else if (!wholeNeeded_ && !arrived && !painter_->incomplete())
+    areas = damage(shown_, list, [](const plat::DrawItem&) { return Rect{0, 0, kCanvasWidth, kCanvasHeight}; });
+  presented_ = false;
+  if (areas && areas->empty()) return false;  // the same picture: present nothing
+  if (areas && software_)
+    showAreas(list, *areas);
+  else
+    showWhole(list);
+  shown_ = list;
+  wholeNeeded_ = false;
+  presented_ = true;
+  return true;
+}
+
+void Window::showWhole(const plat::DrawList& list) {
   painter_->draw(list);
   SDL_RenderPresent(renderer_);
-  shown_ = list;
+}
+
+// Redraws the areas on the window's surface and sends only them to the screen.
+void Window::showAreas(const plat::DrawList& list, const std::vector<Rect>& areas) {
+  painter_->draw(list, &areas);
+  SDL_RenderFlush(renderer_);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  float scale = std::min(w / float(kCanvasWidth), h / float(kCanvasHeight));
+  float left = (w - kCanvasWidth * scale) / 2, top = (h - kCanvasHeight * scale) / 2;
+  std::vector<SDL_Rect> out;
+  for (const Rect& r : areas) {
+    int x0 = std::max(0, int(std::floor(left + r.x * scale)) - 1);
+    int y0 = std::max(0, int(std::floor(top + r.y * scale)) - 1);
+    int x1 = std::min(w, int(std::ceil(left + (r.x + r.w) * scale)) + 1);
+    int y1 = std::min(h, int(std::ceil(top + (r.y + r.h) * scale)) + 1);
+    if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  if (!out.empty() && SDL_UpdateWindowSurfaceRects(window_, out.data(), int(out.size())) != 0)
+    SDL_RenderPresent(renderer_);  // the whole surface, then
 }
 
 double Window::pace() {
   const std::uint64_t freq = SDL_GetPerformanceFrequency();
   const std::uint64_t period = freq / std::uint64_t(fps_);
   std::uint64_t now = SDL_GetPerformanceCounter();
-  if (now < nextFrame_) {
-    // Sleep whole milliseconds only: the remainder is made up by the next frame's deadline.
-    SDL_Delay(Uint32((nextFrame_ - now) * 1000 / freq));
-    now = SDL_GetPerformanceCounter();
+  if (frameLog_) {
+    using namespace std::chrono;
+    // Performance counter ticks are the monotonic clock's, in another unit: log in the clock's nanoseconds.
+    auto clock = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+    auto ns = [&](std::uint64_t t) { return clock - std::int64_t(double(now - t) * 1e9 / double(freq)); };
+    *frameLog_ << ns(frameStart_) << ' ' << clock << ' ' << (presented_ ? 1 : 0) << '\n';
+  }
+  // Sleep on the event queue until the frame is due; a press, a key or a close wakes the game at once.
+  bool early = false;
+  while (now < nextFrame_) {
+    Uint32 ms = Uint32((nextFrame_ - now) * 1000 / freq);  // whole milliseconds; the next deadline makes up the rest
+    if (ms == 0) break;
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, int(ms))) {
+      pointer_->early.push_back(e);
+      bool urgent = e.type == SDL_QUIT || e.type == SDL_KEYDOWN || isButton(e) ||
+                    (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED);
+      now = SDL_GetPerformanceCounter();
+      if (urgent) {
+        early = true;
+        break;
+      }
+    } else {
+      now = SDL_GetPerformanceCounter();
+    }
   }
   double seconds = double(now - frameStart_) / double(freq);
-  // Keep the cadence, but after a stall start afresh rather than rush to catch up.
-  nextFrame_ = now > nextFrame_ + period ? now + period : nextFrame_ + period;
+  // Keep the cadence, but after a stall (or an early wake) start afresh rather than rush to catch up.
+  nextFrame_ = early || now > nextFrame_ + period ? now + period : nextFrame_ + period;
   frameStart_ = now;
   return std::min(seconds, kLongestFrame);
 }
@@ -167,7 +266,9 @@ void Window::reapChildren() {
 }
 
 bool Window::saveScreenshot(const std::filesystem::path& png) {
-  // The back buffer is undefined after a present, so draw the shown list again and read it unpresented.
+  // The back buffer is undefined after a present, so draw the shown list again (with every picture
+  // made) and read it unpresented.
+  painter_->finishPending();
   painter_->draw(shown_);
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
@@ -223,19 +324,18 @@ bool OffscreenCanvas::write(const plat::DrawList& list, const std::filesystem::p
 
 std::size_t OffscreenCanvas::rasterisedCount() const { return painter_->rasterisedCount(); }
 
-bool writeScreenshot(const plat::DrawList& list, const std::filesystem::path& contentDir,
-                     const std::filesystem::path& png, std::string* error) {
-  static std::unique_ptr<OffscreenCanvas> canvas;
+Screenshots::Screenshots(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+
+Screenshots::~Screenshots() = default;
+
+bool Screenshots::write(const plat::DrawList& list, const std::filesystem::path& png, std::string* error) {
   try {
-    if (!canvas || canvas->contentDir() != contentDir) {
-      canvas.reset();
-      canvas = std::make_unique<OffscreenCanvas>(contentDir);
-    }
+    if (!canvas_) canvas_ = std::make_unique<OffscreenCanvas>(contentDir_);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return false;
   }
-  return canvas->write(list, png, error);
+  return canvas_->write(list, png, error);
 }
 
 }  // namespace plat::sdl
