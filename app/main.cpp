@@ -181,7 +181,7 @@ int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore&
 
 // The window plays a script with the headless runner's commands at its fixed step, each frame shown
 // and paced in real time; the player's own pointer is not read, but closing the window ends the run.
-int playScriptInWindow(const Options& o, plat::sdl::Window& window, plat::Engine& engine,
+int playScriptInWindow(const Options& o, plat::sdl::Window& window, plat::Engine& engine, plat::Trace* trace,
                        const std::vector<plat::ScriptCommand>& commands, const std::string& scriptName) {
   plat::HeadlessRunner runner(engine, o.fps, [&](const plat::DrawList&, const std::filesystem::path& png,
                                                  std::string* why) {
@@ -194,6 +194,7 @@ int playScriptInWindow(const Options& o, plat::sdl::Window& window, plat::Engine
     plat::FrameInput ignored;
     if (!window.poll(ignored)) return false;
     window.present(e.drawList());
+    if (trace) trace->flush();  // a watcher (the benchmark) reads it as the game plays
     window.pace();
     return true;
   });
@@ -221,7 +222,7 @@ int runWindow(const Options& o, plat::Content& content, plat::PreferenceStore& p
   plat::Engine engine(content, prefs, window.audio(), &window, trace ? &*trace : nullptr, {o.seed, o.platformCode});
   engine.loadScene("Title");
   if (o.input) {
-    int status = playScriptInWindow(o, window, engine, commands, scriptName);
+    int status = playScriptInWindow(o, window, engine, trace ? &*trace : nullptr, commands, scriptName);
     if (trace) trace->flush();
     return status;
   }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/backends/sdl/painter.h"
 #include "platform/backends/sdl/window.h"
 
 namespace fs = std::filesystem;
@@ -206,6 +207,33 @@ TEST_F(Screenshot, PicturesAreRasterisedOncePerSizeForTheRun) {
   list.items[0] = quad(-4, -4, -3.05f, -3.05f, {1, 1, 1, 1}, "white");
   ASSERT_TRUE(canvas.write(list, dir_ / "c.png", &error)) << error;
   EXPECT_EQ(canvas.rasterisedCount(), 3u);
+}
+
+TEST_F(Screenshot, PicturesMadeInTheBackgroundAreMadeOnceAndShowWhenReady) {
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, plat::kCanvasWidth, plat::kCanvasHeight, 32,
+                                                       SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  {
+    plat::sdl::Painter::Options options;
+    options.background = true;
+    plat::sdl::Painter painter(renderer, dir_, options);
+    DrawList list;
+    list.items = {quad(-2, -2, 0, 0, {1, 1, 1, 1}, "white")};
+    painter.draw(list);
+    painter.draw(list);  // asked for again before it is made
+    EXPECT_EQ(painter.rasterisedCount(), 1u);
+    painter.finishPending();
+    painter.draw(list);
+    EXPECT_FALSE(painter.incomplete());
+    EXPECT_EQ(painter.rasterisedCount(), 1u);
+    SDL_RenderFlush(renderer);
+    auto* px = static_cast<Uint32*>(target->pixels);
+    EXPECT_EQ(px[(plat::kCanvasHeight / 2 + 72) * (target->pitch / 4) + plat::kCanvasWidth / 2 - 72] & 0xffffff,
+              0xffffffu);  // the white square shows, just below and left of the centre
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
 }
 
 }  // namespace

@@ -125,8 +125,8 @@ Mixer::Clip Mixer::loadClip(const std::string& name) {
   return c;
 }
 
-void Mixer::update() {
-  if (!open_) return;
+bool Mixer::update() {
+  if (!open_) return false;
   std::vector<Rendered> done;
   {
     std::lock_guard lock(renderedMutex_);
@@ -148,7 +148,7 @@ void Mixer::update() {
       }
     }
   }
-  keepWithinBudget();
+  return keepWithinBudget();
 }
 
 void Mixer::waitForClips() {
@@ -162,9 +162,9 @@ std::size_t Mixer::clipBytes() const {
   return sum;
 }
 
-void Mixer::keepWithinBudget() {
+bool Mixer::keepWithinBudget() {
   std::size_t held = clipBytes();
-  if (held <= options_.budget) return;
+  if (held <= options_.budget) return false;
   std::set<Mix_Chunk*> busy;
   for (int ch = 0; ch < int(channels_.size()); ++ch)
     if (Mix_Playing(ch)) busy.insert(Mix_GetChunk(ch));
@@ -172,13 +172,16 @@ void Mixer::keepWithinBudget() {
   for (auto& [name, c] : clips_)
     if (c.chunk && !busy.count(c.chunk)) idle.emplace_back(c.lastUsed, name);
   std::sort(idle.begin(), idle.end());
+  bool freed = false;
   for (auto& [used, name] : idle) {
     if (held <= options_.budget) break;
+    freed = true;
     auto it = clips_.find(name);
     held -= it->second.bytes;
     Mix_FreeChunk(it->second.chunk);
     clips_.erase(it);  // made again when next played
   }
+  return freed;
 }
 
 void Mixer::start(int ch, Mix_Chunk* chunk, bool loop) { Mix_PlayChannel(ch, chunk, loop ? -1 : 0); }

@@ -24,7 +24,7 @@ namespace plat::sdl {
 class Mixer : public plat::AudioOut {
  public:
   struct Options {
-    std::size_t budget = 24u << 20;  // bytes of samples kept for clips nothing plays
+    std::size_t budget = 4u << 20;  // bytes of samples kept, beyond what plays (a song is 5-7 MB)
     double backgroundSeconds = 1;   // songs longer than this are rendered in the background
   };
   explicit Mixer(std::filesystem::path contentDir) : Mixer(std::move(contentDir), Options{}) {}
@@ -41,7 +41,8 @@ class Mixer : public plat::AudioOut {
   void release(int source) override;
 
   // Once a frame: starts what waited for songs rendered since, and keeps the clips within the budget.
-  void update();
+  // True if clips were freed.
+  bool update();
   // Waits for every song being rendered, then updates.
   void waitForClips();
 
@@ -76,7 +77,7 @@ class Mixer : public plat::AudioOut {
   Clip loadClip(const std::string& name);
   Mix_Chunk* toChunk(Clip& clip, std::vector<std::int16_t> samples, int rate);
   void start(int channel, Mix_Chunk* chunk, bool loop);
-  void keepWithinBudget();
+  bool keepWithinBudget();
   int freeChannel();
   int playChannel(int source);
   void warnOnce(const std::string& what);

@@ -366,8 +366,7 @@ SDL_Texture* Painter::texture(const std::string& name, float shownWidth, float s
     return r.texture;
   }
 
-  int step = sizeStep(std::max(shownWidth / pic.width, shownHeight / pic.height));
-  while (step > -32 && std::max(pic.width, pic.height) * stepScale(step) > kMaxTextureSide) --step;
+  int step = stepFor(pic, shownWidth, shownHeight);
   auto it = pic.bySize.find(step);
   if (it != pic.bySize.end()) {
     it->second.lastUsed = frame_;
@@ -407,6 +406,25 @@ SDL_Texture* Painter::texture(const std::string& name, float shownWidth, float s
   return done == pic.bySize.end() ? nullptr : done->second.texture;
 }
 
+int Painter::stepFor(const Picture& pic, float shownWidth, float shownHeight) const {
+  int step = sizeStep(std::max(shownWidth / pic.width, shownHeight / pic.height));
+  while (step > -32 && std::max(pic.width, pic.height) * stepScale(step) > kMaxTextureSide) --step;
+  return step;
+}
+
+void Painter::touch(const plat::DrawList& list) {
+  setView(list);
+  for (const plat::DrawItem& item : list.items) {
+    if (item.kind != plat::DrawItem::Kind::Quad || item.quad.picture.empty()) continue;
+    auto found = pictures_.find(item.quad.picture);
+    if (found == pictures_.end() || !found->second.svg) continue;
+    const auto& c = item.quad.corners;
+    SDL_FPoint a = toCanvas(c[0]), b = toCanvas(c[1]), d = toCanvas(c[3]);
+    auto it = found->second.bySize.find(stepFor(found->second, distance(a, b), distance(a, d)));
+    if (it != found->second.bySize.end()) it->second.lastUsed = frame_;
+  }
+}
+
 void Painter::adopt(Made& made) {
   Picture& pic = pictures_[made.name];
   pic.pending.erase(made.step);
@@ -438,8 +456,15 @@ void Painter::finishPending() {
   adoptFinished();
 }
 
-void Painter::keepWithinBudget() {
-  if (!options_.pictureBudget || pictureBytes_ <= options_.pictureBudget) return;
+bool Painter::tick() {
+  ++frame_;
+  return keepWithinBudget();
+}
+
+bool Painter::keepWithinBudget() {
+  bool overBudget = options_.pictureBudget && pictureBytes_ > options_.pictureBudget;
+  bool aging = options_.unusedTicks && frame_ > options_.unusedTicks;
+  if (!overBudget && !aging) return false;
   // The least recently drawn sizes go first; nothing drawn this frame goes.
   std::vector<std::tuple<std::uint64_t, std::string, int>> old;
   for (auto& [name, pic] : pictures_)
@@ -447,14 +472,18 @@ void Painter::keepWithinBudget() {
       for (auto& [step, raster] : pic.bySize)
         if (raster.lastUsed < frame_) old.emplace_back(raster.lastUsed, name, step);
   std::sort(old.begin(), old.end());
+  bool freed = false;
   for (auto& [used, name, step] : old) {
-    if (pictureBytes_ <= options_.pictureBudget) break;
+    bool stale = options_.unusedTicks && used + options_.unusedTicks < frame_;
+    if (!stale && (!options_.pictureBudget || pictureBytes_ <= options_.pictureBudget)) break;
+    freed = true;
     Picture& pic = pictures_[name];
     auto it = pic.bySize.find(step);
     pictureBytes_ -= it->second.bytes;
     SDL_DestroyTexture(it->second.texture);
     pic.bySize.erase(it);
   }
+  return freed;
 }
 
 TTF_Font* Painter::font(int pointSize) {

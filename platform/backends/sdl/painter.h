@@ -31,6 +31,7 @@ class Painter {
     // the same picture, or nothing.
     bool background = false;
     std::size_t pictureBudget = 0;  // bytes of rasterised pictures kept; 0: everything, for the run
+    std::uint64_t unusedTicks = 0;  // a size not drawn for this many ticks goes; 0: kept
   };
 
   // Throws std::runtime_error when the font cannot be opened.
@@ -46,6 +47,10 @@ class Painter {
   // Where an item of `list` lands on the canvas, with a margin for smoothing.
   Rect bounds(const plat::DrawList& list, const plat::DrawItem& item);
 
+  // Once a frame, drawn or not: ages the pictures; true if some were let go.
+  bool tick();
+  // The pictures of a list shown again without drawing stay in use.
+  void touch(const plat::DrawList& list);
   // Takes in the pictures made in the background since the last call; true if any came.
   bool adoptFinished();
   // Waits for every picture asked for, then takes them in.
@@ -88,8 +93,9 @@ class Painter {
   void drawQuad(const plat::DrawQuad& quad);
   void drawText(const plat::DrawText& text);
   SDL_Texture* texture(const std::string& name, float shownWidth, float shownHeight);
+  int stepFor(const Picture& pic, float shownWidth, float shownHeight) const;
   void adopt(Made& made);
-  void keepWithinBudget();
+  bool keepWithinBudget();
   Picture& picture(const std::string& name);
   TTF_Font* font(int pointSize);
   int textPoints(const plat::DrawText& text, float& linePx);

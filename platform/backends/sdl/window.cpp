@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -25,6 +27,7 @@ namespace {
 constexpr double kLongestFrame = 0.1;  // a stall (a drag of the window, a debugger) is not a time jump
 // Rasterised pictures kept: a scene's backgrounds, sprites and the overlay's, with room for the next.
 constexpr std::size_t kPictureBudget = 40u << 20;
+constexpr std::uint64_t kUnusedTicks = 120;  // a picture not drawn for two seconds goes: another scene's
 
 bool isButton(const SDL_Event& e) {
   return (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT;
@@ -63,6 +66,7 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
     Painter::Options options;
     options.background = true;
     options.pictureBudget = kPictureBudget;
+    options.unusedTicks = kUnusedTicks;
     painter_ = std::make_unique<Painter>(renderer_, std::move(contentDir), options);
   } catch (...) {
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -113,7 +117,7 @@ void Window::handleWindowEvent(const SDL_Event& e) {
 
 bool Window::poll(plat::FrameInput& in) {
   reapChildren();
-  mixer_.update();
+  if (mixer_.update()) returnFreedMemory_ = true;
   in.down = in.up = in.back = false;
   bool closed = false;
   Pointer& p = *pointer_;
@@ -157,6 +161,12 @@ bool Window::poll(plat::FrameInput& in) {
 }
 
 bool Window::present(const plat::DrawList& list) {
+  if (painter_->tick()) returnFreedMemory_ = true;
+  if (returnFreedMemory_) {
+    // Pictures and songs are made on other threads, whose malloc arenas keep freed pages otherwise.
+    malloc_trim(0);
+    returnFreedMemory_ = false;
+  }
   // Pictures made in the background since the last frame show wherever they are drawn.
   bool arrived = painter_->adoptFinished();
   std::optional<std::vector<Rect>> areas;
@@ -165,7 +175,10 @@ bool Window::present(const plat::DrawList& list) {
   else if (!wholeNeeded_ && !arrived && !painter_->incomplete())
     areas = damage(shown_, list, [](const plat::DrawItem&) { return Rect{0, 0, kCanvasWidth, kCanvasHeight}; });
   presented_ = false;
-  if (areas && areas->empty()) return false;  // the same picture: present nothing
+  if (areas && areas->empty()) {  // the same picture: present nothing
+    painter_->touch(list);
+    return false;
+  }
   if (areas && software_)
     showAreas(list, *areas);
   else

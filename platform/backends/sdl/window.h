@@ -68,6 +68,7 @@ class Window : public plat::Services {
   plat::DrawList shown_;
   bool wholeNeeded_ = true;  // nothing shown yet, or the window was exposed or resized
   bool presented_ = false;   // this frame presented
+  bool returnFreedMemory_ = false;
   int fps_ = 60;
   std::uint64_t frameStart_ = 0;  // performance counter at the start of this frame
   std::uint64_t nextFrame_ = 0;   // when the next frame is due
