@@ -183,12 +183,12 @@ int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore&
 // and paced in real time; the player's own pointer is not read, but closing the window ends the run.
 int playScriptInWindow(const Options& o, plat::sdl::Window& window, plat::Engine& engine, plat::Trace* trace,
                        const std::vector<plat::ScriptCommand>& commands, const std::string& scriptName) {
-  plat::HeadlessRunner runner(engine, o.fps, [&](const plat::DrawList&, const std::filesystem::path& png,
-                                                 std::string* why) {
-    if (window.saveScreenshot(png)) return true;
-    if (why) *why = "cannot save the window's picture to '" + png.string() + "'";
-    return false;
-  });
+  plat::HeadlessRunner runner(engine, o.fps,
+                              [&](const plat::DrawList&, const std::filesystem::path& png, std::string* why) {
+                                if (window.saveScreenshot(png)) return true;
+                                if (why) *why = "cannot save the window's picture to '" + png.string() + "'";
+                                return false;
+                              });
   window.setTargetFrameRate(o.fps);
   runner.setAfterFrame([&](plat::Engine& e) {
     plat::FrameInput ignored;

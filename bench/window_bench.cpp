@@ -33,7 +33,7 @@ long long nowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
 }
 
-pid_t spawn(std::vector<std::string> args, int keepFd = -1) {
+pid_t spawn(std::vector<std::string> args) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -41,7 +41,6 @@ pid_t spawn(std::vector<std::string> args, int keepFd = -1) {
   posix_spawn_file_actions_init(&actions);
   int devnull = open("/dev/null", O_WRONLY);
   posix_spawn_file_actions_adddup2(&actions, devnull, STDERR_FILENO);
-  (void)keepFd;
   pid_t pid = 0;
   int err = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -127,8 +126,8 @@ int main(int argc, char** argv) {
   for (int run = 0; run < 5; ++run) {
     fs::path frames = work / "first.txt";
     long long t0 = nowNs();
-    pid_t pid = spawn({game, "--prefs", (work / "first.prefs").string(), "--frames", "30", "--frame-times",
-                       frames.string()});
+    pid_t pid =
+        spawn({game, "--prefs", (work / "first.prefs").string(), "--frames", "30", "--frame-times", frames.string()});
     int status = 0;
     waitpid(pid, &status, 0);
     for (const Frame& f : readFrames(frames))

@@ -1,5 +1,7 @@
 // Headless screenshots, read back pixel by pixel: where things land, how they blend and stack, how
 // text is set, and that pictures are rasterised once per size for the whole run.
+#include "platform/backends/sdl/painter.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/backends/sdl/painter.h"
 #include "platform/backends/sdl/window.h"
 
 namespace fs = std::filesystem;
@@ -210,8 +211,8 @@ TEST_F(Screenshot, PicturesAreRasterisedOncePerSizeForTheRun) {
 }
 
 TEST_F(Screenshot, PicturesMadeInTheBackgroundAreMadeOnceAndShowWhenReady) {
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, plat::kCanvasWidth, plat::kCanvasHeight, 32,
-                                                       SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, plat::kCanvasWidth, plat::kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   ASSERT_NE(renderer, nullptr);
   {

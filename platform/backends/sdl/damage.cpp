@@ -5,7 +5,7 @@
 namespace plat::sdl {
 namespace {
 
-constexpr int kMaxRects = 8;             // past this, one box round them all
+constexpr int kMaxRects = 8;              // past this, one box round them all
 constexpr double kWholeCanvasPart = 0.6;  // damage over this part of the canvas redraws all of it
 
 bool sameColor(plat::Color a, plat::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }

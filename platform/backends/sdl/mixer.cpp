@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kFirstChannels = 16;
-constexpr int kMaxChannels = 256;     // past this a one-shot is dropped rather than growing without end
+constexpr int kMaxChannels = 256;      // past this a one-shot is dropped rather than growing without end
 constexpr int kBackgroundThreads = 2;  // a song in the background leaves the other cores to the game
 
 int mixVolume(float v) {

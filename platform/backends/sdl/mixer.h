@@ -61,7 +61,7 @@ class Mixer : public plat::AudioOut {
     bool loop = false;
   };
   struct Clip {
-    Mix_Chunk* chunk = nullptr;    // null: missing, or not rendered yet
+    Mix_Chunk* chunk = nullptr;     // null: missing, or not rendered yet
     std::vector<std::int16_t> pcm;  // the samples the chunk plays, when they are the device's format
     std::size_t bytes = 0;
     bool pending = false;

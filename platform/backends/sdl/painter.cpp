@@ -264,7 +264,9 @@ Rect Painter::bounds(const plat::DrawList& list, const plat::DrawItem& item) {
       start = end + 1;
     }
     float w = widest * scale;
-    x0 = text.align == plat::TextAlign::Left ? top.x : text.align == plat::TextAlign::Center ? top.x - w / 2 : top.x - w;
+    x0 = text.align == plat::TextAlign::Left     ? top.x
+         : text.align == plat::TextAlign::Center ? top.x - w / 2
+                                                 : top.x - w;
     x1 = x0 + w;
     // Glyphs may reach past the pen on either side (italics, a j's tail): a generous margin.
     x0 -= linePx / 2, x1 += linePx / 2;
@@ -288,7 +290,7 @@ void Painter::drawQuad(const plat::DrawQuad& quad) {
     tex = texture(quad.picture, distance(c[0], c[1]), distance(c[0], c[3]));
     if (!tex) {
       Picture& pic = picture(quad.picture);
-      if (!pic.missing) return;               // being made: nothing rather than a flash
+      if (!pic.missing) return;        // being made: nothing rather than a flash
       color = {255, 0, 255, color.a};  // a missing picture shows, loudly
     }
   }
@@ -432,8 +434,8 @@ void Painter::adopt(Made& made) {
   SDL_Texture* tex = made.surface ? toTexture(renderer_, made.surface) : nullptr;
   made.surface = nullptr;
   if (!tex) {
-    std::cerr << "marisot: cannot rasterise picture \"" << made.name << "\": "
-              << (made.error.empty() ? SDL_GetError() : made.error.c_str()) << "\n";
+    std::cerr << "marisot: cannot rasterise picture \"" << made.name
+              << "\": " << (made.error.empty() ? SDL_GetError() : made.error.c_str()) << "\n";
     pic.missing = true;
     return;
   }

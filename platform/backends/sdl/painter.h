@@ -70,10 +70,10 @@ class Painter {
   struct Picture {
     bool missing = false;
     bool svg = false;
-    float width = 0, height = 0;               // natural size in pixels at 100 per unit
+    float width = 0, height = 0;              // natural size in pixels at 100 per unit
     std::shared_ptr<const std::string> data;  // the SVG source, kept for rasterising other sizes
-    std::map<int, Raster> bySize;              // by size step (see sizeStep); a PNG has one, step 0
-    std::set<int> pending;                     // steps being made in the background
+    std::map<int, Raster> bySize;             // by size step (see sizeStep); a PNG has one, step 0
+    std::set<int> pending;                    // steps being made in the background
   };
   struct Made {  // a picture made in the background, waiting for the main thread to upload it
     std::string name;

@@ -2,19 +2,18 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <optional>
-#include <ostream>
 #include <cstring>
 #include <deque>
 #include <iostream>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 
 #include "platform/backends/sdl/painter.h"
