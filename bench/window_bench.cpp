@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
   std::vector<Frame> tourFrames = readFrames(frames);
   double longest = 0, longestWork = 0;
   int over = 0, presented = 0;
-  for (std::size_t i = 1; i < tourFrames.size(); ++i) {  // the first frame is the start-up's, above
+  for (std::size_t i = 2; i < tourFrames.size(); ++i) {  // the first frame is the start-up's, below
     double gap = (tourFrames[i].start - tourFrames[i - 1].start) / 1e6;
     longest = std::max(longest, gap);
     longestWork = std::max(longestWork, (tourFrames[i].end - tourFrames[i].start) / 1e6);
@@ -188,6 +188,8 @@ int main(int argc, char** argv) {
               rate("line waits", "line waited", false), rate("line waits", "line waited", true));
   std::printf("  longest frame over the tour     %6.1f ms (longest frame's work %.1f ms; %d over 33 ms)\n", longest,
               longestWork, over);
+  if (tourFrames.size() > 1)
+    std::printf("  the start-up's first frame      %6.1f ms\n", (tourFrames[1].start - tourFrames[0].start) / 1e6);
   std::printf("  resident memory on the title    %6.1f MB\n", marks["title rests"].rss);
   std::printf("  resident memory after the tour  %6.1f MB (peak %.1f MB)\n", marks["toured"].rss, peak);
   if (!firsts.empty())

@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kMaxTextureSide = 4096;
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 Uint8 channel(float v) { return v > 0 ? Uint8(std::lround(std::min(v, 1.0f) * 255.0f)) : 0; }  // NaN too
 
@@ -200,7 +201,6 @@ void Painter::setView(const plat::DrawList& list) {
 void Painter::draw(const plat::DrawList& list, const std::vector<Rect>* areas) {
   ++frame_;
   incomplete_ = false;
-  adoptFinished();
   setView(list);
   SDL_Color clear = toSdl(list.clear);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -389,6 +389,12 @@ SDL_Texture* Painter::texture(const std::string& name, float shownWidth, float s
       worker_->post([this, name, step, rasterise] {
         Made made{name, step, rasterise(), {}};
         if (!made.surface) made.error = SDL_GetError();
+        // In the textures' own format, so that the main thread only copies it.
+        if (made.surface && made.surface->format->format != kTextureFormat) {
+          SDL_Surface* converted = SDL_ConvertSurfaceFormat(made.surface, kTextureFormat, 0);
+          if (converted) std::swap(converted, made.surface);
+          SDL_FreeSurface(converted);
+        }
         std::lock_guard lock(madeMutex_);
         made_.push_back(std::move(made));
       });
@@ -443,19 +449,29 @@ void Painter::adopt(Made& made) {
   pictureBytes_ += bytes;
 }
 
-bool Painter::adoptFinished() {
-  std::vector<Made> made;
-  {
-    std::lock_guard lock(madeMutex_);
-    made.swap(made_);
+bool Painter::adoptFinished(double seconds) {
+  // Uploads take a few milliseconds a picture: past the allowance the rest waits for the next frame.
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  const double freq = double(SDL_GetPerformanceFrequency());
+  bool any = false;
+  while (true) {
+    Made made;
+    {
+      std::lock_guard lock(madeMutex_);
+      if (made_.empty()) break;
+      made = std::move(made_.front());
+      made_.erase(made_.begin());
+    }
+    adopt(made);
+    any = true;
+    if (seconds > 0 && double(SDL_GetPerformanceCounter() - start) / freq > seconds) break;
   }
-  for (Made& m : made) adopt(m);
-  return !made.empty();
+  return any;
 }
 
 void Painter::finishPending() {
   if (worker_) worker_->waitIdle();
-  adoptFinished();
+  adoptFinished(0);
 }
 
 bool Painter::tick() {

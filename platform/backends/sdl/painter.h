@@ -51,8 +51,9 @@ class Painter {
   bool tick();
   // The pictures of a list shown again without drawing stay in use.
   void touch(const plat::DrawList& list);
-  // Takes in the pictures made in the background since the last call; true if any came.
-  bool adoptFinished();
+  // Takes in the pictures made in the background since the last call, for about `seconds` at most
+  // (0: all of them); true if any came.
+  bool adoptFinished(double seconds = 0);
   // Waits for every picture asked for, then takes them in.
   void finishPending();
   // Some quad of the last draw waited for its picture.

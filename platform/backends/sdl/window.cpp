@@ -26,6 +26,8 @@ namespace {
 constexpr double kLongestFrame = 0.1;  // a stall (a drag of the window, a debugger) is not a time jump
 // Rasterised pictures kept: a scene's backgrounds, sprites and the overlay's, with room for the next.
 constexpr std::size_t kPictureBudget = 40u << 20;
+constexpr int kOwnMapping = 256 << 10;
+constexpr double kUploadSeconds = 0.006;     // of a frame, for pictures made in the background
 constexpr std::uint64_t kUnusedTicks = 120;  // a picture not drawn for two seconds goes: another scene's
 
 bool isButton(const SDL_Event& e) {
@@ -44,6 +46,9 @@ struct Window::Pointer {
 };
 
 Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(std::make_unique<Pointer>()) {
+  // Pictures and songs are large blocks made and freed scene by scene: give each its own mapping, so
+  // that a freed one goes back to the system instead of staying in the heap.
+  mallopt(M_MMAP_THRESHOLD, kOwnMapping);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");        // a finger is the pointer
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that focuses the window counts
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key reaches the game
@@ -167,7 +172,7 @@ bool Window::present(const plat::DrawList& list) {
     returnFreedMemory_ = false;
   }
   // Pictures made in the background since the last frame show wherever they are drawn.
-  bool arrived = painter_->adoptFinished();
+  bool arrived = painter_->adoptFinished(kUploadSeconds);
   std::optional<std::vector<Rect>> areas;
   if (!wholeNeeded_ && !arrived && software_)
     areas = damage(shown_, list, [&](const plat::DrawItem& item) { return painter_->bounds(list, item); });
