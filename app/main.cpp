@@ -1,5 +1,6 @@
 // marisot: the command line. It chooses a backend (a window, or the headless runner) and runs the
 // game from the title screen.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -11,8 +12,9 @@
 #include "platform/backends/sdl/window.h"
 #include "platform/engine.h"
 
-#ifndef MARISOT_CONTENT_DIR
-#define MARISOT_CONTENT_DIR "content"
+// The installed content, from the binary's own folder.
+#ifndef MARISOT_INSTALLED_CONTENT
+#define MARISOT_INSTALLED_CONTENT "../share/marisot"
 #endif
 
 namespace {
@@ -29,6 +31,7 @@ const char* kUsage =
     "  --fps N              headless frame rate (default 60)\n"
     "  --platform-code N    the platform code (0, 1 or 2) instead of the content's value\n"
     "  --check-content      check every scene, template and script; print each problem; exit 1 if any\n"
+    "  --strict             with --check-content: warnings fail the check too\n"
     "  --frames N           in a window: quit after N frames (smoke tests)\n"
     "  --window-shot FILE   in a window with --frames: save what the window shows at the end as a PNG\n"
     "  --frame-times FILE   in a window: write each frame's start and end (ns) and whether it presented\n"
@@ -37,8 +40,9 @@ const char* kUsage =
 struct Options {
   bool headless = false;
   bool check = false;
+  bool strict = false;
   std::optional<std::string> input, trace, prefs;
-  std::string content = MARISOT_CONTENT_DIR;
+  std::string content;  // empty: found by findContent()
   std::uint32_t seed = 0;
   int fps = 60;
   std::optional<int> platformCode;
@@ -80,6 +84,8 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (a == "--check-content") {
       o.check = true;
+    } else if (a == "--strict") {
+      o.strict = true;
     } else if (a == "--frames") {
       if (!value(v) || !wholeNumber(v, 1, 100000000L, n)) return usageError("--frames needs a number of frames");
       o.frames = n;
@@ -109,15 +115,46 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
     return usageError("--frames, --window-shot and --frame-times go with the window");
   if (o.input && o.frames) return usageError("--frames goes without --input (the script says how long to play)");
   if (o.windowShot && !o.frames) return usageError("--window-shot needs --frames");
+  if (o.strict && !o.check) return usageError("--strict goes with --check-content");
   return std::nullopt;
+}
+
+// The content when --content does not name it: the installed game's (<prefix>/share/marisot for
+// <prefix>/bin/marisot), else the source tree's, through the link the build leaves beside the binary.
+// Nothing else: no path of the machine it was built on, and never the current folder, since a desktop
+// starts the game from anywhere. Empty when neither holds a title scene.
+std::string findContent() {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    std::cerr << "marisot: cannot tell where the game is installed (" << ec.message()
+              << "); name the content folder with --content DIR\n";
+    return {};
+  }
+  const std::filesystem::path places[] = {(self.parent_path() / MARISOT_INSTALLED_CONTENT).lexically_normal(),
+                                          self.parent_path() / "source-content"};
+  for (auto& dir : places)
+    if (std::filesystem::is_regular_file(dir / "scenes" / "Title.yaml", ec)) return dir.string();
+  std::cerr << "marisot: cannot find the game's content in " << places[0].string()
+            << "; name its folder with --content DIR\n";
+  return {};
 }
 
 int checkContent(const Options& o) {
   plat::Content content(o.content);
-  auto problems = content.check();
-  for (auto& p : problems) std::cout << p << "\n";
-  if (problems.empty()) std::cout << "content: no problems\n";
-  return problems.empty() ? 0 : 1;
+  plat::CheckReport report = content.review();
+  for (auto& p : report.errors) std::cout << p << "\n";
+  // Warnings come after every problem, marked, so that a writer sees what fails first.
+  for (auto& w : report.warnings) {
+    auto colon = w.find(": ");
+    std::cout << w.substr(0, colon) << ": warning: " << w.substr(colon == std::string::npos ? w.size() : colon + 2)
+              << "\n";
+  }
+  std::cout << "content: " << (report.errors.empty() ? "no" : std::to_string(report.errors.size())) << " problem"
+            << (report.errors.size() == 1 ? "" : "s") << ", " << report.warnings.size() << " warning"
+            << (report.warnings.size() == 1 ? "" : "s") << (o.strict ? " (strict: warnings fail)" : "") << "\n";
+  bool failed = !report.errors.empty() || (o.strict && !report.warnings.empty());
+  return failed ? 1 : 0;
 }
 
 // Reads the input script named on the command line; an exit status when it cannot be read.
@@ -249,6 +286,7 @@ int runWindow(const Options& o, plat::Content& content, plat::PreferenceStore& p
 int main(int argc, char** argv) {
   Options o;
   if (auto status = parse(argc, argv, o)) return *status;
+  if (o.content.empty() && (o.content = findContent()).empty()) return 1;
   if (o.check) return checkContent(o);
   try {
     plat::Content content(o.content);

@@ -96,12 +96,37 @@ struct Reader {
   }
 };
 
+// The first line up to `last` that opens a double quote and does not close it, or 0. YAML reads such a
+// quote on into the next lines and reports the problem where it gives up, lines later.
+inline int unclosedQuoteLine(const std::filesystem::path& file, int last) {
+  std::ifstream in(file);
+  std::string line;
+  for (int n = 1; n <= last && std::getline(in, line); ++n) {
+    bool open = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (open && line[i] == '\\') {
+        ++i;
+      } else if (line[i] == '"') {
+        open = !open;
+      } else if (!open && line[i] == '#' && (i == 0 || line[i - 1] == ' ')) {
+        break;
+      }
+    }
+    if (open) return n;
+  }
+  return 0;
+}
+
 inline YAML::Node loadYaml(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw ContentError(file.string(), 0, "cannot be read");
   try {
     return YAML::Load(in);
   } catch (const YAML::Exception& e) {
+    if (int quote = unclosedQuoteLine(file, e.mark.line + 1))
+      throw ContentError(file.string(), quote,
+                         "a double quote opens a text here and is not closed on this line (a quote inside a text is "
+                         "written \\\")");
     throw ContentError(file.string(), e.mark.line + 1, e.msg);
   }
 }

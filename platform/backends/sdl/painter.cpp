@@ -504,6 +504,27 @@ bool Painter::keepWithinBudget() {
   return freed;
 }
 
+// The font is opened at the size the line shows, so glyphs are drawn sharp, not scaled.
+int Painter::pointsFor(float linePx) const {
+  return std::clamp(int(std::lround(linePx / fontHeightPerPoint_)), 1, 400);
+}
+
+SDL_FPoint Painter::textExtent(const std::string& text, float linePx) {
+  if (text.empty() || !(linePx >= 1)) return {0, 0};
+  int points = pointsFor(linePx);
+  TTF_Font* f = font(points);
+  if (!f) return {0, 0};
+  float scale = linePx / float(TTF_FontHeight(f));
+  int widest = 0, lines = 0;
+  for (std::size_t start = 0;; ++lines) {
+    std::size_t end = text.find('\n', start);
+    widest = std::max(widest, lineWidth(points, f, text.substr(start, end - start)));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return {widest * scale, float(lines + 1) * linePx};
+}
+
 TTF_Font* Painter::font(int pointSize) {
   auto it = fonts_.find(pointSize);
   if (it != fonts_.end()) return it->second;
@@ -512,11 +533,11 @@ TTF_Font* Painter::font(int pointSize) {
   return f;
 }
 
-// The font is opened at the size the line shows, so glyphs are drawn sharp, not scaled. 0: not drawn.
+// The size a text's font is opened at; 0: not drawn.
 int Painter::textPoints(const plat::DrawText& text, float& linePx) {
   linePx = text.screenSpace ? text.lineHeight : text.lineHeight * pixelsPerUnit_;
   if (!(linePx >= 1)) return 0;
-  return std::clamp(int(std::lround(linePx / fontHeightPerPoint_)), 1, 400);
+  return pointsFor(linePx);
 }
 
 const Painter::Glyph& Painter::glyph(int pointSize, TTF_Font* f, std::uint32_t codepoint) {

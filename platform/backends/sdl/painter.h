@@ -61,6 +61,8 @@ class Painter {
 
   std::size_t rasterisedCount() const { return rasterised_; }
   std::size_t pictureBytes() const { return pictureBytes_; }
+  // The canvas pixels `text` covers when drawn `linePx` high: its widest line and all its lines.
+  SDL_FPoint textExtent(const std::string& text, float linePx);
 
  private:
   struct Raster {
@@ -102,6 +104,7 @@ class Painter {
   int textPoints(const plat::DrawText& text, float& linePx);
   const Glyph& glyph(int pointSize, TTF_Font* f, std::uint32_t codepoint);
   int lineWidth(int pointSize, TTF_Font* f, const std::string& line);
+  int pointsFor(float linePx) const;
   SDL_FPoint toCanvas(plat::Vec2 world) const;
 
   SDL_Renderer* renderer_;

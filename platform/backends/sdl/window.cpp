@@ -16,6 +16,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "platform/backends/sdl/desktop.h"
 #include "platform/backends/sdl/painter.h"
 
 extern char** environ;
@@ -58,6 +59,12 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  try {
+    desktop::refuseUnseenDriver();
+  } catch (...) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw;
+  }
   window_ = SDL_CreateWindow("Marisot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasWidth, kCanvasHeight,
                              SDL_WINDOW_RESIZABLE);
   if (!window_) {
@@ -78,6 +85,8 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw;
   }
+  // Only now: creating the renderer may replace the system's window under the SDL one.
+  desktop::dress(window_);
   frameStart_ = SDL_GetPerformanceCounter();
   nextFrame_ = frameStart_;
 }
@@ -102,6 +111,7 @@ Window::~Window() {
   painter_.reset();  // its textures and its worker before the renderer
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+  desktop::undress();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -126,6 +136,7 @@ bool Window::poll(plat::FrameInput& in) {
   bool closed = false;
   Pointer& p = *pointer_;
   auto take = [&](const SDL_Event& e) {
+    desktop::notice(e);
     if (e.type == SDL_QUIT)
       closed = true;
     else if (e.type == SDL_WINDOWEVENT)
@@ -158,6 +169,7 @@ bool Window::poll(plat::FrameInput& in) {
     }
     p.pending.pop_front();
   }
+  closed |= desktop::windowGone();  // destroyed by another program: a quit like any other
   in.pointer = p.at;
   in.held = p.isDown;
   in.quit = closed;
@@ -340,6 +352,11 @@ bool OffscreenCanvas::write(const plat::DrawList& list, const std::filesystem::p
 }
 
 std::size_t OffscreenCanvas::rasterisedCount() const { return painter_->rasterisedCount(); }
+
+plat::Vec2 OffscreenCanvas::textExtent(const std::string& text, float linePx) {
+  SDL_FPoint size = painter_->textExtent(text, linePx);
+  return {size.x, size.y};
+}
 
 Screenshots::Screenshots(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
 
