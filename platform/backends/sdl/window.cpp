@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <malloc.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -113,6 +114,7 @@ Window::~Window() {
   SDL_DestroyWindow(window_);
   desktop::undress();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  desktop::forget();
 }
 
 void Window::handleWindowEvent(const SDL_Event& e) {
@@ -244,27 +246,49 @@ double Window::pace() {
   // Sleep on the event queue until the frame is due; a press, a key or a close wakes the game at once.
   bool early = false;
   while (now < nextFrame_) {
-    Uint32 ms = Uint32((nextFrame_ - now) * 1000 / freq);  // whole milliseconds; the next deadline makes up the rest
+    int ms = int((nextFrame_ - now) * 1000 / freq);  // whole milliseconds; the next deadline makes up the rest
     if (ms == 0) break;
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, int(ms))) {
-      pointer_->early.push_back(e);
-      bool urgent = e.type == SDL_QUIT || e.type == SDL_KEYDOWN || isButton(e) ||
-                    (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED);
-      now = SDL_GetPerformanceCounter();
-      if (urgent) {
-        early = true;
-        break;
-      }
-    } else {
-      now = SDL_GetPerformanceCounter();
-    }
+    early = waitForEvent(ms);
+    now = SDL_GetPerformanceCounter();
+    if (early) break;
   }
   double seconds = double(now - frameStart_) / double(freq);
   // Keep the cadence, but after a stall (or an early wake) start afresh rather than rush to catch up.
   nextFrame_ = early || now > nextFrame_ + period ? now + period : nextFrame_ + period;
   frameStart_ = now;
   return std::min(seconds, kLongestFrame);
+}
+
+namespace {
+
+bool urgent(const SDL_Event& e) {
+  return e.type == SDL_QUIT || e.type == SDL_KEYDOWN || isButton(e) ||
+         (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED);
+}
+
+}  // namespace
+
+// Waits up to `ms` for events; true when one that should not wait for the frame came.
+bool Window::waitForEvent(int ms) {
+  int fd = desktop::eventFd();
+  if (fd < 0) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, ms)) return false;
+    pointer_->early.push_back(e);
+    return urgent(e);
+  }
+  auto anyUrgent = [] {
+    SDL_PumpEvents();
+    SDL_Event queued[32];
+    int n = SDL_PeepEvents(queued, 32, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < n; ++i)
+      if (urgent(queued[i])) return true;
+    return false;
+  };
+  if (anyUrgent()) return true;
+  pollfd x{fd, POLLIN, 0};
+  if (::poll(&x, 1, ms) <= 0) return false;
+  return anyUrgent();
 }
 
 void Window::setTargetFrameRate(int fps) { fps_ = fps > 0 ? std::min(fps, 1000) : 60; }

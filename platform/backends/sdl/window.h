@@ -57,6 +57,7 @@ class Window : public plat::Services {
   void showWhole(const plat::DrawList& list);
   void showAreas(const plat::DrawList& list, const std::vector<Rect>& areas);
   void handleWindowEvent(const SDL_Event& e);
+  bool waitForEvent(int ms);
   void reapChildren();
 
   SDL_Window* window_ = nullptr;
