@@ -95,6 +95,8 @@ TEST_F(MixerTest, ALongSongIsRenderedOnceInTheBackgroundAndStartsWhenReady) {
   std::vector<int> ch1 = mixer.channelsOf(1), ch2 = mixer.channelsOf(2);
   ASSERT_EQ(ch1.size(), 1u);
   ASSERT_EQ(ch2.size(), 1u);
+  EXPECT_TRUE(mixer.waiting(ch1[0]));  // play() returned before the samples were in
+  EXPECT_FALSE(Mix_Playing(ch1[0]));
   mixer.waitForClips();
   EXPECT_EQ(mixer.renderedCount(), 1u);
   EXPECT_TRUE(allPlaying(ch1));

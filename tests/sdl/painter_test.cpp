@@ -222,7 +222,8 @@ TEST_F(Screenshot, PicturesMadeInTheBackgroundAreMadeOnceAndShowWhenReady) {
     DrawList list;
     list.items = {quad(-2, -2, 0, 0, {1, 1, 1, 1}, "white")};
     painter.draw(list);
-    painter.draw(list);  // asked for again before it is made
+    EXPECT_TRUE(painter.incomplete());  // the draw did not wait for the picture
+    painter.draw(list);                 // asked for again before it is taken in
     EXPECT_EQ(painter.rasterisedCount(), 1u);
     painter.finishPending();
     painter.draw(list);
