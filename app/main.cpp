@@ -1,15 +1,18 @@
 // marisot: the command line. It chooses a backend (a window, or the headless runner) and runs the
 // game from the title screen.
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "app/window/window_module.h"
 #include "platform/backends/headless/runner.h"
-#include "platform/backends/sdl/window.h"
 #include "platform/engine.h"
 
 // The installed content, from the binary's own folder.
@@ -18,6 +21,23 @@
 #endif
 
 namespace {
+
+// The window module, beside the program, loaded the first time it is needed; null (with a message on
+// `error`) when it cannot be.
+void* windowSymbol(const char* name, std::string* error) {
+  static void* module = nullptr;
+  static std::string failure;
+  if (!module && failure.empty()) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::filesystem::path file = (ec ? std::filesystem::path(".") : self.parent_path()) / marisot::kWindowModule;
+    module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) failure = "cannot load the window module: " + std::string(::dlerror());
+  }
+  void* sym = module ? ::dlsym(module, name) : nullptr;
+  if (!sym && error) *error = failure.empty() ? std::string("the window module lacks ") + name : failure;
+  return sym;
+}
 
 const char* kUsage =
     "usage: marisot [options]\n"
@@ -206,11 +226,16 @@ int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore&
   plat::SilentAudio audio;
   plat::Engine engine(content, prefs, audio, nullptr, &trace, {o.seed, o.platformCode});
   engine.loadScene("Title");
-  plat::sdl::Screenshots shots(content.dir());
-  plat::HeadlessRunner runner(engine, o.fps,
-                              [&](const plat::DrawList& list, const std::filesystem::path& png, std::string* why) {
-                                return shots.write(list, png, why);
-                              });
+  // The window module is loaded at the first screenshot only; its canvas goes with this run.
+  std::unique_ptr<marisot::ScreenshotWriter> shots;
+  plat::HeadlessRunner runner(
+      engine, o.fps, [&](const plat::DrawList& list, const std::filesystem::path& png, std::string* why) {
+        if (!shots) {
+          auto open = reinterpret_cast<marisot::OpenScreenshotsFn>(windowSymbol(marisot::kOpenScreenshots, why));
+          if (open) shots.reset(open(content.dir()));
+        }
+        return shots && shots->write(list, png, why);
+      });
   int status = runner.run(commands, scriptName, std::cerr);
   trace.flush();
   return status;
@@ -218,7 +243,7 @@ int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore&
 
 // The window plays a script with the headless runner's commands at its fixed step, each frame shown
 // and paced in real time; the player's own pointer is not read, but closing the window ends the run.
-int playScriptInWindow(const Options& o, plat::sdl::Window& window, plat::Engine& engine, plat::Trace* trace,
+int playScriptInWindow(const Options& o, marisot::WindowBackend& window, plat::Engine& engine, plat::Trace* trace,
                        const std::vector<plat::ScriptCommand>& commands, const std::string& scriptName) {
   plat::HeadlessRunner runner(engine, o.fps,
                               [&](const plat::DrawList&, const std::filesystem::path& png, std::string* why) {
@@ -254,7 +279,11 @@ int runWindow(const Options& o, plat::Content& content, plat::PreferenceStore& p
     if (!frameFile) return usageError("cannot write the frame times '" + *o.frameTimes + "'");
   }
 
-  plat::sdl::Window window(content.dir());
+  std::string why;
+  auto open = reinterpret_cast<marisot::OpenWindowFn>(windowSymbol(marisot::kOpenWindow, &why));
+  std::unique_ptr<marisot::WindowBackend> backend(open ? open(content.dir(), &why) : nullptr);
+  if (!backend) throw std::runtime_error(why);
+  marisot::WindowBackend& window = *backend;
   if (o.frameTimes) window.logFrames(&frameFile);
   plat::Engine engine(content, prefs, window.audio(), &window, trace ? &*trace : nullptr, {o.seed, o.platformCode});
   engine.loadScene("Title");

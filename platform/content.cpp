@@ -1,7 +1,5 @@
 #include "platform/content.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -19,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TextAlign alignOf(const Reader& r, const YAML::Node& n) {
+TextAlign alignOf(const Reader& r, const YamlNode& n) {
   std::string s = r.str(n);
   if (s == "left") return TextAlign::Left;
   if (s == "center") return TextAlign::Center;
@@ -107,7 +105,7 @@ struct ObjectParser {
   Reader r;
   Content& content;
 
-  ObjectDesc object(const YAML::Node& n) {
+  ObjectDesc object(const YamlNode& n) {
     r.keys(n, {"name", "position", "rotation", "scale", "active", "survive", "sprite", "text", "audio", "collider",
                "particles", "camera", "behaviours", "children", "fieldDefaults"});
     ObjectDesc d;
@@ -210,7 +208,7 @@ struct ObjectParser {
     return d;
   }
 
-  std::vector<BehaviourDesc> behaviours(const YAML::Node& bs) {
+  std::vector<BehaviourDesc> behaviours(const YamlNode& bs) {
     if (!bs.IsSequence()) r.fail(bs, "behaviours is a list");
     std::vector<BehaviourDesc> out;
     for (auto b : bs) {
@@ -244,7 +242,7 @@ const SceneDesc& Content::scene(const std::string& name) {
   if (it != scenes_.end()) return *it->second;
   fs::path file = scenePath(name);
   if (!hasScene(name)) throw ContentError(file.string(), 0, "no scene named \"" + name + "\"");
-  YAML::Node root = loadYaml(file);
+  YamlNode root = loadYaml(file);
   Reader r{file.string()};
   r.keys(root, {"include", "background", "objects", "patch"});
   auto desc = std::make_unique<SceneDesc>();
@@ -252,7 +250,7 @@ const SceneDesc& Content::scene(const std::string& name) {
   desc->file = file.string();
   if (root["background"]) desc->background = r.color(root["background"]);
   if (auto inc = root["include"]) {
-    std::vector<YAML::Node> names;
+    std::vector<YamlNode> names;
     if (inc.IsSequence())
       for (auto n : inc) names.push_back(n);
     else
@@ -261,12 +259,8 @@ const SceneDesc& Content::scene(const std::string& name) {
       std::string block = r.str(n);
       fs::path bf = locate(fs::path("blocks") / (block + ".yaml"));
       if (!safeName(block) || !fs::is_regular_file(bf)) r.fail(n, "no block named '" + block + "'");
-      YAML::Node b = loadYaml(bf);
-      Reader br{bf.string()};
-      br.keys(b, {"objects"});
-      ObjectParser bp{br, *this};
-      if (auto objs = b["objects"])
-        for (auto o : objs) desc->objects.push_back(bp.object(o));
+      const auto& objects = blockObjects(bf);
+      desc->objects.insert(desc->objects.end(), objects.begin(), objects.end());
     }
   }
   ObjectParser p{r, *this};
@@ -286,11 +280,10 @@ const SceneDesc& Content::scene(const std::string& name) {
       if (pn["active"]) d->active = r.boolean(pn["active"]);
       // A patched component is parsed as a whole object's component and replaces the block's.
       if (pn["sprite"] || pn["text"] || pn["audio"]) {
-        YAML::Node tmp;
-        tmp["name"] = target;
+        std::vector<std::pair<std::string, YamlNode>> parts = {{"name", YamlNode::scalar(target)}};
         for (const char* k : {"sprite", "text", "audio"})
-          if (pn[k]) tmp[k] = pn[k];
-        ObjectDesc part = p.object(tmp);
+          if (pn[k]) parts.push_back({k, pn[k]});
+        ObjectDesc part = p.object(YamlNode::map(parts));
         if (part.sprite) d->sprite = part.sprite;
         if (part.text) d->text = part.text;
         if (part.audio) d->audio = part.audio;
@@ -308,8 +301,22 @@ const SceneDesc& Content::scene(const std::string& name) {
   return ref;
 }
 
+// A block is included by many scenes: it is read once and its objects copied into each.
+const std::vector<ObjectDesc>& Content::blockObjects(const fs::path& file) {
+  auto it = blocks_.find(file.string());
+  if (it != blocks_.end()) return it->second;
+  YamlNode b = loadYaml(file);
+  Reader br{file.string()};
+  br.keys(b, {"objects"});
+  ObjectParser bp{br, *this};
+  std::vector<ObjectDesc> objects;
+  if (auto objs = b["objects"])
+    for (auto o : objs) objects.push_back(bp.object(o));
+  return blocks_.emplace(file.string(), std::move(objects)).first->second;
+}
+
 ObjectDesc Content::parseTemplateFile(const fs::path& file) {
-  YAML::Node root = loadYaml(file);
+  YamlNode root = loadYaml(file);
   Reader r{file.string()};
   r.keys(root, {"object"});
   if (!root["object"]) r.fail(root, "a template holds one object under 'object'");
@@ -333,7 +340,7 @@ const Settings& Content::settings() {
   settings_.emplace();
   fs::path file = locate("settings.yaml");
   if (!fs::exists(file)) return *settings_;
-  YAML::Node root = loadYaml(file);
+  YamlNode root = loadYaml(file);
   Reader r{file.string()};
   r.keys(root, {"links"});
   if (auto links = root["links"]) {

@@ -122,10 +122,12 @@ class Content {
 
  private:
   ObjectDesc parseTemplateFile(const std::filesystem::path& file);
+  const std::vector<ObjectDesc>& blockObjects(const std::filesystem::path& file);
   std::filesystem::path dir_;
   std::filesystem::path fallback_;
   std::map<std::string, std::unique_ptr<SceneDesc>> scenes_;
   std::map<std::string, std::unique_ptr<ObjectDesc>> templates_;
+  std::map<std::string, std::vector<ObjectDesc>> blocks_;  // by file
   std::map<std::string, Vec2> pictureSizes_;
   std::optional<Settings> settings_;
 };

@@ -91,6 +91,8 @@ void Engine::reportError(const std::string& text) {
 }
 
 void Engine::frame(const FrameInput& input, double dt) {
+  // The frame's preference writes reach the disk in one save as it ends.
+  PreferenceStore::Batch saves(prefs_);
   // The first scene is loaded at the start of the first frame, so that its start calls run in it.
   if (frame_ == 0 && pendingLoad_) beginFirstFrame();
   dt_ = dt;
@@ -118,8 +120,13 @@ void Engine::frame(const FrameInput& input, double dt) {
 
 // The per-frame calls (and the particles), or the drawing calls, of every started behaviour in tree order.
 void Engine::callEach(bool drawing) {
-  for (auto id : tree_.order()) {
-    Object* o = byId(id);
+  // The order as the loop starts: a call may place, move or remove objects. While none is removed
+  // the listed pointers are good; after a removal each is looked up by id.
+  const auto order = tree_.order();
+  const std::uint64_t removals = tree_.removals();
+  auto current = [&](const SceneTree::Visit& v) { return tree_.removals() == removals ? v.object : byId(v.id); };
+  for (const auto& v : *order) {
+    Object* o = current(v);
     if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
     // Behaviours added during the loop wait for their start.
     for (std::size_t i = 0; i < o->behaviours().size(); ++i) {
@@ -129,7 +136,7 @@ void Engine::callEach(bool drawing) {
         b->onGUI();
       } else {
         b->update();
-        o = byId(id);
+        o = current(v);
         if (!o) break;
       }
     }
@@ -168,8 +175,8 @@ Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) 
   // Fields may name the template's root by the name it has in its file: bind before renaming.
   builder_.bind(built, [&](const std::string& name) { return findAny(name); });
   root->setName(t.name + "(Clone)");
-  root->localPosition = position;
-  root->localRotation = rotation;
+  root->setLocalPosition(position);
+  root->setLocalRotation(rotation);
   for (auto& [b, bd] : built.bound) b->awake();
   for (auto& [b, bd] : built.bound) scheduler_.queueStart(*b);
   for (Object* o : built.made)

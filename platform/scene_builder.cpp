@@ -17,9 +17,9 @@ Object* SceneBuilder::build(const ObjectDesc& d, Object* parent, Built& out) {
 
 Object* SceneBuilder::make(const ObjectDesc& d, Object* parent, Built& out) {
   Object* o = tree_.create(d.name, parent);
-  o->localPosition = d.position;
-  o->localRotation = Quat::euler(d.rotation.x, d.rotation.y, d.rotation.z);
-  o->localScale = d.scale;
+  o->setLocalPosition(d.position);
+  o->setLocalRotation(Quat::euler(d.rotation.x, d.rotation.y, d.rotation.z));
+  o->setLocalScale(d.scale);
   o->setActive(d.active);
   if (d.survive) o->survival = Survival::Always;
   o->sprite = d.sprite;

@@ -1,7 +1,5 @@
 #pragma once
 // Reading content files: YAML values with the file and line of every problem.
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,23 +8,22 @@
 #include <vector>
 
 #include "platform/content.h"
+#include "platform/yaml_doc.h"
 
 namespace plat {
 
-inline int lineOf(const YAML::Node& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
+inline int lineOf(const YamlNode& n) { return n.Mark().line >= 0 ? n.Mark().line + 1 : 0; }
 
 struct Reader {
   std::string file;
 
-  [[noreturn]] void fail(const YAML::Node& n, const std::string& msg) const {
-    throw ContentError(file, lineOf(n), msg);
-  }
+  [[noreturn]] void fail(const YamlNode& n, const std::string& msg) const { throw ContentError(file, lineOf(n), msg); }
 
-  std::string str(const YAML::Node& n) const {
+  std::string str(const YamlNode& n) const {
     if (!n.IsScalar()) fail(n, "expected a text value");
     return n.Scalar();
   }
-  float num(const YAML::Node& n) const {
+  float num(const YamlNode& n) const {
     if (!n.IsScalar()) fail(n, "expected a number");
     try {
       std::size_t used = 0;
@@ -36,7 +33,7 @@ struct Reader {
     }
     fail(n, "'" + n.Scalar() + "' is not a number");
   }
-  int integer(const YAML::Node& n) const {
+  int integer(const YamlNode& n) const {
     if (!n.IsScalar()) fail(n, "expected a whole number");
     try {
       std::size_t used = 0;
@@ -46,32 +43,32 @@ struct Reader {
     }
     fail(n, "'" + n.Scalar() + "' is not a whole number");
   }
-  bool boolean(const YAML::Node& n) const {
+  bool boolean(const YamlNode& n) const {
     std::string s = str(n);
     if (s == "true") return true;
     if (s == "false") return false;
     fail(n, "'" + s + "' is not true or false");
   }
-  std::vector<float> nums(const YAML::Node& n, std::size_t lo, std::size_t hi) const {
+  std::vector<float> nums(const YamlNode& n, std::size_t lo, std::size_t hi) const {
     if (!n.IsSequence() || n.size() < lo || n.size() > hi)
       fail(n, "expected a list of " + std::to_string(lo) + " to " + std::to_string(hi) + " numbers");
     std::vector<float> v;
     for (auto e : n) v.push_back(num(e));
     return v;
   }
-  Vec3 vec3(const YAML::Node& n, float z = 0) const {
+  Vec3 vec3(const YamlNode& n, float z = 0) const {
     auto v = nums(n, 2, 3);
     return {v[0], v[1], v.size() > 2 ? v[2] : z};
   }
-  Vec2 vec2(const YAML::Node& n) const {
+  Vec2 vec2(const YamlNode& n) const {
     auto v = nums(n, 2, 2);
     return {v[0], v[1]};
   }
-  Color color(const YAML::Node& n) const {
+  Color color(const YamlNode& n) const {
     auto v = nums(n, 3, 4);
     return {v[0], v[1], v[2], v.size() > 3 ? v[3] : 1.0f};
   }
-  void keys(const YAML::Node& n, std::initializer_list<const char*> allowed) const {
+  void keys(const YamlNode& n, std::initializer_list<const char*> allowed) const {
     if (!n.IsMap()) fail(n, "expected a map");
     for (auto kv : n) {
       std::string k = kv.first.Scalar();
@@ -79,7 +76,7 @@ struct Reader {
         fail(kv.first, "unknown key '" + k + "'");
     }
   }
-  RawValue raw(const YAML::Node& n) const {
+  RawValue raw(const YamlNode& n) const {
     RawValue r;
     r.line = lineOf(n);
     if (n.IsScalar()) {
@@ -117,17 +114,15 @@ inline int unclosedQuoteLine(const std::filesystem::path& file, int last) {
   return 0;
 }
 
-inline YAML::Node loadYaml(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw ContentError(file.string(), 0, "cannot be read");
+inline YamlNode loadYaml(const std::filesystem::path& file) {
   try {
-    return YAML::Load(in);
-  } catch (const YAML::Exception& e) {
-    if (int quote = unclosedQuoteLine(file, e.mark.line + 1))
+    return loadYamlFile(file);
+  } catch (const YamlSyntaxError& e) {
+    if (int quote = unclosedQuoteLine(file, e.line))
       throw ContentError(file.string(), quote,
                          "a double quote opens a text here and is not closed on this line (a quote inside a text is "
                          "written \\\")");
-    throw ContentError(file.string(), e.mark.line + 1, e.msg);
+    throw;
   }
 }
 

@@ -39,11 +39,11 @@ void DifferentLanguage::awake() {
       if (language() == 1) {
         label->text->text = "passer";
         label->text->fontSize = 70;
-        label->localPosition = {-0.687f, 0.209f, -0.9107f};
+        label->setLocalPosition({-0.687f, 0.209f, -0.9107f});
       } else if (language() == 2) {
         label->text->text = "saltar";
         label->text->fontSize = 70;
-        label->localPosition = {-0.6f, 0.209f, -0.9107f};
+        label->setLocalPosition({-0.6f, 0.209f, -0.9107f});
       }
     }
   }

@@ -1,7 +1,5 @@
 #include "SCRIPTS/story/SceneScript.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -88,7 +86,7 @@ std::vector<std::string> utf8Letters(const std::string& s) {
 namespace {
 
 struct Loader : plat::Reader {
-  ScriptEvent event(const YAML::Node& n) const {
+  ScriptEvent event(const plat::YamlNode& n) const {
     if (!n.IsScalar()) fail(n, "an event is written as text, e.g. 'moveCenter 20'");
     std::string s = n.Scalar();
     auto sp = s.find(' ');
@@ -130,7 +128,7 @@ struct Loader : plat::Reader {
     fail(n, "unknown event '" + s + "'");
   }
 
-  StepAction action(const YAML::Node& step) const {
+  StepAction action(const plat::YamlNode& step) const {
     StepAction a;
     if (auto sp = step["speaker"]) {
       if (sp.IsScalar() && sp.Scalar() == "=") {
@@ -174,12 +172,10 @@ SceneScript readSceneScript(const std::string& file, std::vector<plat::ContentEr
       return true;
     } catch (const plat::ContentError& e) {
       errors.push_back(e);
-    } catch (const YAML::Exception& e) {
-      errors.emplace_back(file, e.mark.line + 1, e.msg);
     }
     return false;
   };
-  YAML::Node root;
+  plat::YamlNode root;
   if (!attempt([&] { root = plat::loadYaml(file); })) return s;
   Loader L{{file}};
   auto problem = [&](int line, const std::string& msg) { errors.emplace_back(file, line, msg); };
@@ -229,7 +225,7 @@ SceneScript readSceneScript(const std::string& file, std::vector<plat::ContentEr
         seg.keyNumber = k;
       }
     });
-    auto steps = sn.IsMap() ? sn["steps"] : YAML::Node();
+    auto steps = sn.IsMap() ? sn["steps"] : plat::YamlNode();
     if (!steps || !steps.IsSequence() || steps.size() == 0) {
       if (segOk) problem(seg.fileLine, "segment " + std::to_string(seg.number) + " has no list of steps");
       s.segments.push_back(std::move(seg));

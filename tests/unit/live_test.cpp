@@ -235,9 +235,9 @@ TEST(Live, FacePartsShiftAndStretchWithTheirDriver) {
   for (const Case& c : moves) {
     SCOPED_TRACE(std::string(c.part) + " at " + std::to_string(c.driver.x));
     auto fresh = live("Live Rig");
-    fresh->obj("Driver")->localPosition = c.driver;
+    fresh->obj("Driver")->setLocalPosition(c.driver);
     fresh->frames(2);
-    plat::Vec3 p = fresh->obj(c.part)->localPosition;
+    plat::Vec3 p = fresh->obj(c.part)->localPosition();
     EXPECT_NEAR(p.x, c.x, kEps);
     EXPECT_NEAR(p.y, c.y, kEps);
   }
@@ -248,9 +248,9 @@ TEST(Live, FacePartsShiftAndStretchWithTheirDriver) {
   for (const Stretch& c :
        {Stretch{"Narrow Part", 0.5f, 0.5f}, Stretch{"Narrow Part", -0.5f, 1.25f}, Stretch{"Wide Part", 0.5f, 1.75f}}) {
     SCOPED_TRACE(std::string(c.part) + " at " + std::to_string(c.driverWorldX));
-    driver->localPosition = {c.driverWorldX - 10, 0, 0};
+    driver->setLocalPosition({c.driverWorldX - 10, 0, 0});
     h->frames(1);
-    EXPECT_NEAR(h->obj(c.part)->localScale.x, c.scale, kEps);
+    EXPECT_NEAR(h->obj(c.part)->localScale().x, c.scale, kEps);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,14 @@ plat::Routine outer(const plat::Engine* e) {
   probe::say(*e, "r outer resumes");
   co_await plat::wait(0.002);
   probe::say(*e, "r outer ends");
+}
+
+// Loads another scene at once after a wait, from inside the routine.
+plat::Routine loadsAfter(plat::Engine* e, double seconds) {
+  Guard g{e, "loader"};
+  co_await plat::wait(seconds);
+  probe::say(*e, "r loads");
+  e->loadImmediately("Empty");
 }
 
 }  // namespace
@@ -217,6 +226,21 @@ TEST_P(PlatformRoutineEnd, EndsWithItsBehaviour) {
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformRoutineEnd,
                          testing::Values("destroy", "destroy later", "remove behaviour", "load"));
+
+// A routine due in the same frame as one that ends its behaviour is not resumed after it: it is
+// dropped, and its frame freed, with the loader's own. The sanitizer build runs this too.
+TEST(PlatformRoutine, OneDroppedByAnEarlierDueOneIsNotResumed) {
+  Rig rig("Stage");
+  rig.frames(1);
+  std::vector<long> beats;
+  rig.probe("Host").startRoutine(loadsAfter(&rig.engine, 0.05));
+  rig.probe("Sibling").startRoutine(beat(&rig.engine, &beats, 0.05));
+  rig.frames(10);
+  EXPECT_EQ(framesOf("r loads").size(), 1u);
+  EXPECT_EQ(beats.size(), 1u) << "resumed after its behaviour was gone";
+  EXPECT_EQ(framesOf("r loader freed").size(), 1u);
+  EXPECT_EQ(rig.engine.routineCount(), 0u);
+}
 
 // ---------------------------------------------------------------- invocations
 
@@ -452,7 +476,7 @@ TEST_P(PlatformPickOverlap, ReturnsTheColliderDrawnOnTop) {
     Rig rig("Empty");
     auto make = [&](const char* name, Layering l) {
       plat::Object* o = rig.engine.create(name);
-      o->localPosition = {0.2f, 0.1f, l.z};
+      o->setLocalPosition({0.2f, 0.1f, l.z});
       o->sprite.emplace();
       o->sprite->layer = l.layer;
       o->sprite->order = l.order;
@@ -483,12 +507,54 @@ TEST(PlatformPick, SkipsWhatCannotBeHit) {
   };
   make("hidden")->setActive(false);
   make("off")->collider->enabled = false;
-  make("flat")->localScale = {0, 0, 1};  // a button scaled down to nothing catches no tap
+  make("flat")->setLocalScale({0, 0, 1});  // a button scaled down to nothing catches no tap
   plat::Object* far = make("far");
-  far->localPosition = {3, 0, 0};
+  far->setLocalPosition({3, 0, 0});
   EXPECT_EQ(rig.engine.pick({0.1f, 0.1f, 0}), nullptr);
   EXPECT_EQ(rig.engine.pick({3.4f, -0.4f, 0}), far);
   EXPECT_EQ(rig.engine.pick({3.6f, 0, 0}), nullptr);
+}
+
+// The pick keeps each collider's corners while it stays where it is: every change shows at the next pick.
+TEST(PlatformPick, FollowsAColliderThatChanges) {
+  using Change = std::function<void(plat::Object & holder, plat::Object & button)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"moved",
+       [](auto&, auto& b) {
+         b.setLocalPosition({3, 0, 0});
+       }},
+      {"holder moved",
+       [](auto& h, auto&) {
+         h.setPosition({3, 0, 0});
+       }},
+      {"holder scaled",
+       [](auto& h, auto&) {
+         h.setLocalScale({0.1f, 0.1f, 1});
+       }},
+      {"holder turned", [](auto& h, auto&) { h.setLocalRotation(plat::Quat::euler(0, 0, 45)); }},
+      {"resized",
+       [](auto&, auto& b) {
+         b.collider->size = {0.1f, 0.1f};
+       }},
+      {"offset",
+       [](auto&, auto& b) {
+         b.collider->offset = {2, 0};
+       }},
+      {"moved out of its holder", [](auto&, auto& b) { b.setParent(nullptr, false); }},
+  };
+  for (auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    Rig rig("Empty");
+    plat::Object* holder = rig.engine.create("holder");
+    holder->setLocalPosition({0.5f, 0, 0});
+    plat::Object* button = rig.engine.create("button", holder);
+    button->setLocalPosition({-0.5f, 0, 0});
+    button->collider.emplace();
+    button->collider->size = {1, 2};
+    ASSERT_EQ(rig.engine.pick({0.45f, 0.9f, 0}), button);
+    change(*holder, *button);
+    EXPECT_EQ(rig.engine.pick({0.45f, 0.9f, 0}), nullptr);
+  }
 }
 
 // ---------------------------------------------------------------- audio
@@ -540,14 +606,61 @@ TEST(PlatformTransform, WorldAndLocalPositionUnderAParent) {
   plat::Object& pivot = rig.obj("Pivot");
   plat::Object& arm = rig.obj("Arm");
   ASSERT_EQ(arm.parent(), &pivot);
-  expectNear(arm.localPosition, {1, 0, 0});
+  expectNear(arm.localPosition(), {1, 0, 0});
   expectNear(arm.position(), {1, 4, 0});  // (1, 2) + the local (1, 0) scaled by 2, turned 90 degrees
   expectNear(arm.lossyScale(), {2, 2, 2});
   arm.setPosition({-1, 2, 4});
-  expectNear(arm.localPosition, {0, 1, 2});
+  expectNear(arm.localPosition(), {0, 1, 2});
   expectNear(arm.position(), {-1, 2, 4});
-  pivot.localPosition = {0, 0, 0};
+  pivot.setLocalPosition({0, 0, 0});
   expectNear(arm.position(), {-2, 0, 4});
+}
+
+// The world placement is kept once read; every change above an object must reach it.
+TEST(PlatformTransform, AKeptWorldPlacementFollowsEveryChangeAbove) {
+  using Change = std::function<void(plat::Object & pivot, plat::Object & arm, plat::Object & other)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"place",
+       [](auto& pivot, auto&, auto&) {
+         pivot.setLocalPosition({5, -1, 2});
+       }},
+      {"world place",
+       [](auto& pivot, auto&, auto&) {
+         pivot.setPosition({-2, 3, 0});
+       }},
+      {"rotation", [](auto& pivot, auto&, auto&) { pivot.setLocalRotation(plat::Quat::euler(0, 30, 45)); }},
+      {"world rotation", [](auto&, auto& arm, auto&) { arm.setRotation(plat::Quat::euler(10, 0, 0)); }},
+      {"scale",
+       [](auto& pivot, auto&, auto&) {
+         pivot.setLocalScale({1, 3, 0.5f});
+       }},
+      {"parent", [](auto&, auto& arm, auto& other) { arm.setParent(&other, false); }},
+      {"new parent's place",
+       [](auto&, auto& arm, auto& other) {
+         arm.setParent(&other);
+         other.setLocalPosition({7, 7, 7});
+       }},
+  };
+  for (auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    Rig rig("Transforms");
+    plat::Object &pivot = rig.obj("Pivot"), &arm = rig.obj("Arm"), &other = rig.obj("Other");
+    plat::Object* tip = rig.engine.create("Tip", &arm);
+    tip->setLocalPosition({1, 0.5f, 0});
+    tip->setLocalScale({2, 1, 1});
+    (void)tip->position(), (void)tip->rotation(), (void)tip->lossyScale();  // kept from here on
+    change(pivot, arm, other);
+    // What the placement is, worked out afresh from the local values up the tree.
+    plat::Quat rot = tip->localRotation();
+    plat::Vec3 scale = tip->localScale();
+    for (plat::Object* o = tip->parent(); o; o = o->parent()) {
+      rot = o->localRotation() * rot;
+      scale = {scale.x * o->localScale().x, scale.y * o->localScale().y, scale.z * o->localScale().z};
+    }
+    expectNear(tip->position(), tip->parent()->transformPoint(tip->localPosition()));
+    expectNear(tip->rotation().rotate({1, 2, 3}), rot.rotate({1, 2, 3}));
+    expectNear(tip->lossyScale(), scale);
+  }
 }
 
 struct Turn {
@@ -591,10 +704,10 @@ TEST(PlatformTransform, ReparentingKeepsTheWorldPlacement) {
   EXPECT_EQ(other.childCount(), 0u);
   ASSERT_EQ(pivot.childCount(), 1u);
   EXPECT_EQ(pivot.child(0), &arm);
-  expectNear(arm.localPosition, {1, 0, 0});
+  expectNear(arm.localPosition(), {1, 0, 0});
   pivot.setParent(&arm);  // never under its own child
   EXPECT_EQ(pivot.parent(), nullptr);
   arm.setParent(&other, false);
-  expectNear(arm.localPosition, {1, 0, 0});
+  expectNear(arm.localPosition(), {1, 0, 0});
   expectNear(arm.position(), {-3, -0.5f, 1});
 }

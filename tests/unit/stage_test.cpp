@@ -86,7 +86,7 @@ TEST(Stage, ARiderKeepsItsPlaceAndThenMovesWithTheCamera) {
   plat::Object* camera = s.h.obj("Main Camera");
   EXPECT_EQ(rider->parent(), camera);
   EXPECT_TRUE(rider->position() == (plat::Vec3{2, 1, 0}));
-  camera->localPosition = {3, -1, -10};
+  camera->setLocalPosition({3, -1, -10});
   EXPECT_TRUE(rider->position() == (plat::Vec3{5, 0, 0}));
 }
 

@@ -210,7 +210,7 @@ TEST(UtilDifferentLanguage, RewinderRelabelsSkipInFrenchAndSpanish) {
     plat::Object* label = h.obj("Skip Label");
     EXPECT_EQ(label->text->text, c.text);
     EXPECT_EQ(label->text->fontSize, c.size);
-    EXPECT_EQ(label->localPosition, c.local);
+    EXPECT_EQ(label->localPosition(), c.local);
   }
 }
 
@@ -219,10 +219,10 @@ TEST(UtilLayout, LinesUpTheBottomRowSkippingWhatIsMissingAndPlacesTheRewindButto
   h.play(std::string(kSeenBefore) + "frames 1\nload Layout Bar\nframes 1");  // the scene has no "Names"
   EXPECT_EQ(h.obj("Menu")->position(), (plat::Vec3{0, -4.548794f, 17}));
   EXPECT_EQ(h.obj("Skip")->position(), (plat::Vec3{2.128089f, -4.548794f, 17}));
-  EXPECT_EQ(h.obj("bar")->localScale, (plat::Vec3{1.12125f, 1.25f, 1}));
-  EXPECT_EQ(h.obj("Text")->localPosition, (plat::Vec3{-6.15f, -2.44f, 16}));
+  EXPECT_EQ(h.obj("bar")->localScale(), (plat::Vec3{1.12125f, 1.25f, 1}));
+  EXPECT_EQ(h.obj("Text")->localPosition(), (plat::Vec3{-6.15f, -2.44f, 16}));
   plat::Object* spinner = h.obj("Spinner");
-  EXPECT_EQ(spinner->localScale, (plat::Vec3{0.2917342f, 0.2917342f, 0.2917342f}));
+  EXPECT_EQ(spinner->localScale(), (plat::Vec3{0.2917342f, 0.2917342f, 0.2917342f}));
   EXPECT_EQ(spinner->position(), (plat::Vec3{6.29f, -4.44f, 19.29823f}));
 
   ASSERT_EQ(countNamed(h, "Rewind(Clone)"), 1);  // the spinning-only copy places none

@@ -207,8 +207,8 @@ void HeadlessRunner::dump(const std::string& name) {
                                                  {"exists", true},
                                                  {"active", o->activeInHierarchy()},
                                                  {"position", o->position()},
-                                                 {"localPosition", o->localPosition},
-                                                 {"scale", o->localScale}};
+                                                 {"localPosition", o->localPosition()},
+                                                 {"scale", o->localScale()}};
   if (o->text) {
     f.push_back({"text", o->text->text});
     f.push_back({"fontSize", o->text->fontSize});
