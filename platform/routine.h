@@ -8,6 +8,12 @@
 // has reached the end of its wait. A routine may also `co_await` another routine: the inner one runs
 // inline and its waits suspend both. An exception thrown inside a routine (a broken template placed
 // from it) reaches whoever resumed it, as it would from a plain call.
+//
+// A routine's frame outlives the call that made it, so its parameters are taken by value or as
+// handles (ObjRef, ComponentRef) resolved after each wait; never a reference or raw pointer to the
+// caller's locals, to another object or to a component. What outlives every routine may still be
+// referred to: the engine, what the content keeps for the run (scene scripts), and the members of
+// the behaviour that started it, since its routines end with it.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

@@ -149,7 +149,8 @@ void SceneBuilder::bind(const Built& built, const Lookup& elsewhere) {
       for (auto& [name, raw] : od->fieldDefaults) {
         const FieldInfo* f = info.field(name);
         if (!f) continue;
-        bool given = std::any_of(bd->fields.begin(), bd->fields.end(), [&](auto& p) { return p.first == name; });
+        bool given =
+            std::any_of(bd->fields.begin(), bd->fields.end(), [name = name](auto& p) { return p.first == name; });
         if (!given) f->set(*b, convert(*f, raw, file, content_, lookup));
       }
     }

@@ -103,7 +103,7 @@ plat::Routine Closet::charms() {
 }
 
 plat::Routine Closet::Starter() { return menuscreen::sceneTransition(engine(), "test Scene"); }
-plat::Routine Closet::transport() { return endingscenes::transport(engine(), onClick); }
+plat::Routine Closet::transport() { return endingscenes::transport<Closet>(engine(), &object()); }
 plat::Routine Closet::back() { return menuscreen::sceneTransition(engine(), "Title"); }
 plat::Routine Closet::Credits() { return menuscreen::sceneTransition(engine(), "Credits"); }
 plat::Routine Closet::rate() { return menuscreen::openLinkLater(engine(), "GameStorePageAndroid"); }

@@ -80,7 +80,7 @@ void SecretOptions::update() {
 
 plat::Routine SecretOptions::Starter() { return menuscreen::sceneTransition(engine(), "test Scene"); }
 // Nothing on this screen starts it: it has no ending buttons.
-plat::Routine SecretOptions::transport() { return endingscenes::transport(engine(), onClick); }
+plat::Routine SecretOptions::transport() { return endingscenes::transport<SecretOptions>(engine(), &object()); }
 plat::Routine SecretOptions::back() { return menuscreen::sceneTransition(engine(), "Title"); }
 plat::Routine SecretOptions::secretMenu() { return menuscreen::sceneTransition(engine(), "Secret Options"); }
 plat::Routine SecretOptions::Credits() { return menuscreen::sceneTransition(engine(), "Credits"); }

@@ -77,7 +77,7 @@ void creditsscene::pie() {
 }
 
 plat::Routine creditsscene::Starter() { return menuscreen::sceneTransition(engine(), "test Scene"); }
-plat::Routine creditsscene::transport() { return endingscenes::transport(engine(), onClick); }
+plat::Routine creditsscene::transport() { return endingscenes::transport<creditsscene>(engine(), &object()); }
 plat::Routine creditsscene::back() { return menuscreen::sceneTransition(engine(), "Title"); }
 plat::Routine creditsscene::privacy() { return menuscreen::openLinkLater(engine(), "PrivacyPolicyPage"); }
 plat::Routine creditsscene::secretMenu() { return menuscreen::sceneTransition(engine(), "Secret Options"); }

@@ -1,4 +1,5 @@
 #pragma once
+// Used by: every story scene's ScenePlayer (data, not a class of its own).
 // Scene scripts: one story scene's numbered steps, with every line in English, French and Spanish,
 // read from content/scripts/<Class>.yaml (docs/content-format.md). The scene player runs them.
 #include <array>

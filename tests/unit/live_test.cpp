@@ -32,10 +32,7 @@ float distance(plat::Vec3 a, plat::Vec3 b) { return (a - b).length(); }
 
 std::vector<std::string> logged(const GameHarness& h) {
   std::vector<std::string> lines;
-  for (auto& l : h.traced("log")) {
-    auto b = l.find("\"text\":\"") + 8;
-    lines.push_back(l.substr(b, l.find('"', b) - b));
-  }
+  for (auto& l : h.traced("log")) lines.push_back(GameHarness::fields(l).text("text"));
   return lines;
 }
 
@@ -101,10 +98,14 @@ TEST(Live, EveryReleaseOverAnObjectIsLoggedAndOnlyAButtonTapActs) {
     EXPECT_EQ(logged(*h), c.log);
     auto clicks = h->traced("sound", {"\"clip\":\"click\""});
     EXPECT_EQ(clicks.size(), std::size_t(c.clicks));
-    auto shares = h->traced("unanswered", {"Call\""});
+    std::vector<std::string> shares;
+    for (auto& l : h->traced("unanswered")) {
+      std::string message = GameHarness::fields(l).text("message");
+      if (message.size() > 4 && message.compare(message.size() - 4, 4, "Call") == 0) shares.push_back(l);
+    }
     EXPECT_EQ(shares.size(), c.unanswered ? 1u : 0u);
     if (c.unanswered && !shares.empty()) {
-      EXPECT_NE(shares[0].find(c.unanswered), std::string::npos) << shares[0];
+      EXPECT_TRUE(GameHarness::holds(GameHarness::fields(shares[0]), c.unanswered)) << shares[0];
     }
     auto links = h->traced("link", {"\"kind\":\"MakerSocialPage\""});
     ASSERT_EQ(links.size(), c.link ? 1u : 0u);

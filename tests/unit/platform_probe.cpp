@@ -1,5 +1,6 @@
 #include "platform_probe.h"
 
+#include "json_reader.h"
 #include "platform/trace.h"
 
 namespace probe {
@@ -130,9 +131,8 @@ void Rig::frames(int n, plat::FrameInput in) {
 std::vector<std::string> Rig::traced(std::string_view ev) const {
   std::vector<std::string> out;
   std::istringstream in(traceText.str());
-  std::string key = "\"ev\":\"" + std::string(ev) + "\"";
   for (std::string line; std::getline(in, line);)
-    if (line.find(key) != std::string::npos) out.push_back(line);
+    if (testjson::parse(line).text("ev") == ev) out.push_back(line);
   return out;
 }
 

@@ -2,9 +2,9 @@
 // exits, on a small fixture scene and on ending 5; the heroine mover and the music fade.
 #include <gtest/gtest.h>
 
-#include "SCRIPTS/story/arc1-murder/DuoEnding.h"
 #include "SCRIPTS/stage/MoveSprite.h"
 #include "SCRIPTS/story/ScenePlayer.h"
+#include "SCRIPTS/story/arc1-murder/DuoEnding.h"
 #include "game_harness.h"
 
 MARISOT_SCENE_CLASS(FixtureScene)
@@ -301,8 +301,9 @@ TEST(StoryExit, AMissingTargetSceneIsRefusedNotSilent) {
   g.enter("Fixture Scene");
   g.play("hold Skip 40\ntap Choice 2\ntap Scene\ntap Scene\nwait 1");
   EXPECT_EQ(g.traced("refused", {"No Such Scene"}).size(), 1u);
-  ASSERT_FALSE(g.errors.empty());
-  EXPECT_NE(g.errors.back().find("No Such Scene"), std::string::npos);
+  auto errors = g.takeErrors();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("No Such Scene"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- the heroine mover and the music

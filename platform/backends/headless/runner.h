@@ -1,6 +1,7 @@
 #pragma once
 // The headless runner: plays the game from an input script at a fixed frame step, with no window and
-// no sound device. Every command is one line; see docs/driver.md.
+// no sound device. Every command is one line; README.md ("Command line") lists the commands and the
+// trace's events.
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
