@@ -17,9 +17,26 @@ class SdlWindow : public marisot::WindowBackend {
   bool saveScreenshot(const std::filesystem::path& png) override { return w_.saveScreenshot(png); }
   void openLink(const std::string& kind, const std::string& url) override { w_.openLink(kind, url); }
   void setTargetFrameRate(int fps) override { w_.setTargetFrameRate(fps); }
+  void logFrames(std::ostream* out) override { w_.logFrames(out); }
 
  private:
   plat::sdl::Window w_;
+};
+
+class SdlScreenshots : public marisot::ScreenshotWriter {
+ public:
+  explicit SdlScreenshots(const std::filesystem::path& contentDir) : shots_(contentDir) {}
+  bool write(const plat::DrawList& list, const std::filesystem::path& png, std::string* error) override {
+    try {
+      return shots_.write(list, png, error);
+    } catch (const std::exception& e) {
+      if (error) *error = e.what();
+      return false;
+    }
+  }
+
+ private:
+  plat::sdl::Screenshots shots_;
 };
 
 }  // namespace
@@ -34,12 +51,6 @@ extern "C" marisot::WindowBackend* marisot_open_window(const std::filesystem::pa
   }
 }
 
-extern "C" bool marisot_write_screenshot(const plat::DrawList& list, const std::filesystem::path& contentDir,
-                                         const std::filesystem::path& png, std::string* error) {
-  try {
-    return plat::sdl::writeScreenshot(list, contentDir, png, error);
-  } catch (const std::exception& e) {
-    if (error) *error = e.what();
-    return false;
-  }
+extern "C" marisot::ScreenshotWriter* marisot_open_screenshots(const std::filesystem::path& contentDir) {
+  return new SdlScreenshots(contentDir);  // the canvas itself is made at the first shot
 }
