@@ -2,6 +2,7 @@
 // class, field, reference, picture and sound is resolved exactly as a real run would; then the
 // checks of the whole folder: encoding, what nothing uses, scenes nothing leads to.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,17 @@ namespace plat {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A file's problems in the order of its lines (file:line: message), for a writer going down the file.
+void byLine(std::vector<std::string>& problems) {
+  auto key = [](const std::string& p) {
+    std::size_t at = p.find(".yaml:");
+    if (at == std::string::npos) return std::make_pair(p, 0);
+    return std::make_pair(p.substr(0, at), std::atoi(p.c_str() + at + 6));
+  };
+  std::stable_sort(problems.begin(), problems.end(),
+                   [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
+}
 
 std::vector<fs::path> filesIn(const fs::path& dir, std::initializer_list<const char*> extensions) {
   std::vector<fs::path> out;
@@ -67,16 +79,19 @@ void noteUses(const ObjectDesc& d, const ClassRegistry& classes, CheckReport& re
 }
 
 void collectUses(Content& content, const ClassRegistry& classes, CheckReport& report) {
+  // A broken file still names what its readable parts name: its mistakes are errors already, and
+  // what it uses is not listed as unused besides.
+  std::vector<std::string> reported;
   for (auto& name : content.sceneNames()) {
     try {
-      for (auto& o : content.scene(name).objects) noteUses(o, classes, report);
+      for (auto& o : content.reviewScene(name, reported).objects) noteUses(o, classes, report);
     } catch (const std::exception&) {
-      // already reported by the load
+      // unreadable: already reported by the load
     }
   }
   for (auto& name : content.templateNames()) {
     try {
-      noteUses(content.templ(name), classes, report);
+      noteUses(content.reviewTemplate(name, reported), classes, report);
     } catch (const std::exception&) {
     }
   }
@@ -143,6 +158,18 @@ CheckReport Content::review(const ClassRegistry& classes) {
       if (!safeName(name))
         throw ContentError(scenePath(name).string(), 0,
                            "a scene name may hold letters, digits, spaces, dashes, underscores and parentheses only");
+      // Every problem of the file first; then the load a real run makes, for what only running finds.
+      std::vector<std::string> found;
+      SceneDesc desc = reviewScene(name, found);
+      {
+        PreferenceStore prefs;
+        SilentAudio audio;
+        Engine engine(*this, prefs, audio, nullptr, nullptr);
+        engine.classes() = classes;
+        engine.reviewObjects(desc.objects, found);
+      }
+      byLine(found);
+      problems.insert(problems.end(), found.begin(), found.end());
       PreferenceStore prefs;
       SilentAudio audio;
       Engine engine(*this, prefs, audio, nullptr, nullptr);
@@ -156,14 +183,19 @@ CheckReport Content::review(const ClassRegistry& classes) {
         throw ContentError(
             templatePath(name).string(), 0,
             "a template name may hold letters, digits, spaces, dashes, underscores and parentheses only");
-      const ObjectDesc& d = templ(name);
+      std::vector<std::string> found;
+      ObjectDesc d = reviewTemplate(name, found);
       if (d.name != name)
-        throw ContentError(templatePath(name).string(), d.line,
-                           "the template's object is named '" + d.name + "', not '" + name + "'");
+        found.push_back(ContentError(templatePath(name).string(), d.line,
+                                     "the template's object is named '" + d.name + "', not '" + name + "'")
+                            .what());
       PreferenceStore prefs;
       SilentAudio audio;
       Engine engine(*this, prefs, audio, nullptr, nullptr);
       engine.classes() = classes;
+      engine.reviewObjects({d}, found);
+      byLine(found);
+      problems.insert(problems.end(), found.begin(), found.end());
       // A broken copy is reported rather than thrown, as in play.
       engine.onError = [&](const std::string& e) { problems.push_back(e); };
       engine.instantiate(TemplateRef{name}, {});

@@ -104,26 +104,57 @@ namespace {
 struct ObjectParser {
   Reader r;
   Content& content;
+  std::vector<std::string>* problems = nullptr;  // the content check's: note each problem and go on
+
+  // Reads one part of an object. In play the first problem throws; the check notes it and reads on.
+  template <class F>
+  void part(F&& read) {
+    if (!problems) return read();
+    try {
+      read();
+    } catch (const ContentError& e) {
+      problems->push_back(e.what());
+    }
+  }
 
   ObjectDesc object(const YamlNode& n) {
-    r.keys(n, {"name", "position", "rotation", "scale", "active", "survive", "sprite", "text", "audio", "collider",
-               "particles", "camera", "behaviours", "children", "fieldDefaults"});
+    if (!n.IsMap()) r.fail(n, "expected a map");
+    part([&] {
+      r.keys(n, {"name", "position", "rotation", "scale", "active", "survive", "sprite", "text", "audio", "collider",
+                 "particles", "camera", "behaviours", "children", "fieldDefaults"});
+    });
     ObjectDesc d;
     d.file = r.file;
     d.line = lineOf(n);
     if (!n["name"]) r.fail(n, "an object needs a name");
     d.name = r.str(n["name"]);
-    if (n["position"]) d.position = r.vec3(n["position"]);
-    if (n["rotation"]) d.rotation = r.vec3(n["rotation"]);
-    if (n["scale"]) d.scale = r.vec3(n["scale"], 1);
-    if (n["active"]) d.active = r.boolean(n["active"]);
-    if (n["survive"]) d.survive = r.boolean(n["survive"]);
-    if (auto s = n["sprite"]) {
+    part([&] {
+      if (n["position"]) d.position = r.vec3(n["position"]);
+    });
+    part([&] {
+      if (n["rotation"]) d.rotation = r.vec3(n["rotation"]);
+    });
+    part([&] {
+      if (n["scale"]) d.scale = r.vec3(n["scale"], 1);
+    });
+    part([&] {
+      if (n["active"]) d.active = r.boolean(n["active"]);
+    });
+    part([&] {
+      if (n["survive"]) d.survive = r.boolean(n["survive"]);
+    });
+    part([&] {
+      auto s = n["sprite"];
+      if (!s) return;
       r.keys(s, {"picture", "size", "color", "material", "layer", "order"});
       SpriteRenderer sp;
       if (s["picture"]) sp.picture = r.str(s["picture"]);
-      if (!sp.picture.empty() && !content.hasPicture(sp.picture))
-        r.fail(s["picture"], "no picture '" + sp.picture + "'");
+      if (!sp.picture.empty() && !content.hasPicture(sp.picture)) {
+        // The check keeps the sprite, so that what else the sprite holds is read too.
+        std::string missing = sp.picture;
+        sp.picture.clear();
+        part([&] { r.fail(s["picture"], "no picture '" + missing + "'"); });
+      }
       sp.size = s["size"] ? r.vec2(s["size"]) : (sp.picture.empty() ? Vec2{1, 1} : content.pictureSize(sp.picture));
       sp.sizedFor = sp.picture;
       if (s["color"]) sp.color = r.color(s["color"]);
@@ -131,8 +162,10 @@ struct ObjectParser {
       if (s["layer"]) sp.layer = r.integer(s["layer"]);
       if (s["order"]) sp.order = r.integer(s["order"]);
       d.sprite = sp;
-    }
-    if (auto t = n["text"]) {
+    });
+    part([&] {
+      auto t = n["text"];
+      if (!t) return;
       r.keys(t, {"text", "size", "color", "align", "scale", "layer", "order"});
       TextLabel tl;
       if (t["text"]) tl.text = t["text"].IsNull() ? "" : r.str(t["text"]);
@@ -143,17 +176,54 @@ struct ObjectParser {
       if (t["layer"]) tl.layer = r.integer(t["layer"]);
       if (t["order"]) tl.order = r.integer(t["order"]);
       d.text = tl;
-    }
-    if (auto a = n["audio"]) {
+    });
+    part([&] {
+      auto a = n["audio"];
+      if (!a) return;
       r.keys(a, {"clip", "volume", "loop", "playOnStart"});
       AudioSource as;
       if (a["clip"]) as.clip = r.str(a["clip"]);
-      if (!as.clip.empty() && !content.hasSound(as.clip)) r.fail(a["clip"], "no sound '" + as.clip + "'");
+      if (!as.clip.empty() && !content.hasSound(as.clip)) {
+        std::string missing = as.clip;
+        as.clip.clear();
+        part([&] { r.fail(a["clip"], "no sound '" + missing + "'"); });
+      }
       if (a["volume"]) as.setVolume(r.num(a["volume"]));
       if (a["loop"]) as.loop = r.boolean(a["loop"]);
       if (a["playOnStart"]) as.playOnStart = r.boolean(a["playOnStart"]);
       d.audio = as;
+    });
+    part([&] { collider(n, d); });
+    part([&] { particles(n, d); });
+    part([&] {
+      auto c = n["camera"];
+      if (!c) return;
+      r.keys(c, {"size", "main", "background"});
+      Camera cam;
+      if (c["size"]) cam.size = r.num(c["size"]);
+      if (c["main"]) cam.main = r.boolean(c["main"]);
+      if (c["background"]) cam.background = r.color(c["background"]);
+      d.camera = cam;
+    });
+    part([&] {
+      if (auto bs = n["behaviours"]) d.behaviours = behaviours(bs);
+    });
+    part([&] {
+      auto fd = n["fieldDefaults"];
+      if (!fd) return;
+      if (!fd.IsMap()) r.fail(fd, "fieldDefaults is a map of field names to values");
+      for (auto kv : fd) d.fieldDefaults.push_back({kv.first.Scalar(), r.raw(kv.second)});
+    });
+    if (auto ch = n["children"]) {
+      if (!ch.IsSequence())
+        part([&] { r.fail(ch, "children is a list of objects"); });
+      else
+        for (auto c : ch) part([&] { d.children.push_back(object(c)); });
     }
+    return d;
+  }
+
+  void collider(const YamlNode& n, ObjectDesc& d) {
     if (auto c = n["collider"]) {
       BoxCollider2D bc;
       if (c.IsMap()) {
@@ -168,6 +238,9 @@ struct ObjectParser {
       }
       d.collider = bc;
     }
+  }
+
+  void particles(const YamlNode& n, ObjectDesc& d) {
     if (auto p = n["particles"]) {
       r.keys(p, {"rate", "speed", "color", "lifetime", "size", "spread", "direction", "gravity", "picture", "layer",
                  "order", "emitting"});
@@ -188,40 +261,25 @@ struct ObjectParser {
       if (p["emitting"]) pe.emitting = r.boolean(p["emitting"]);
       d.particles = pe;
     }
-    if (auto c = n["camera"]) {
-      r.keys(c, {"size", "main", "background"});
-      Camera cam;
-      if (c["size"]) cam.size = r.num(c["size"]);
-      if (c["main"]) cam.main = r.boolean(c["main"]);
-      if (c["background"]) cam.background = r.color(c["background"]);
-      d.camera = cam;
-    }
-    if (auto bs = n["behaviours"]) d.behaviours = behaviours(bs);
-    if (auto fd = n["fieldDefaults"]) {
-      if (!fd.IsMap()) r.fail(fd, "fieldDefaults is a map of field names to values");
-      for (auto kv : fd) d.fieldDefaults.push_back({kv.first.Scalar(), r.raw(kv.second)});
-    }
-    if (auto ch = n["children"]) {
-      if (!ch.IsSequence()) r.fail(ch, "children is a list of objects");
-      for (auto c : ch) d.children.push_back(object(c));
-    }
-    return d;
   }
 
   std::vector<BehaviourDesc> behaviours(const YamlNode& bs) {
     if (!bs.IsSequence()) r.fail(bs, "behaviours is a list");
     std::vector<BehaviourDesc> out;
     for (auto b : bs) {
-      r.keys(b, {"class", "fields"});
-      BehaviourDesc bd;
-      bd.line = lineOf(b);
-      if (!b["class"]) r.fail(b, "a behaviour needs a class");
-      bd.cls = r.str(b["class"]);
-      if (auto f = b["fields"]) {
-        if (!f.IsMap()) r.fail(f, "fields is a map of field names to values");
-        for (auto kv : f) bd.fields.push_back({kv.first.Scalar(), r.raw(kv.second)});
-      }
-      out.push_back(std::move(bd));
+      part([&] {
+        if (!b.IsMap()) r.fail(b, "expected a map");
+        part([&] { r.keys(b, {"class", "fields"}); });
+        BehaviourDesc bd;
+        bd.line = lineOf(b);
+        if (!b["class"]) r.fail(b, "a behaviour needs a class");
+        bd.cls = r.str(b["class"]);
+        if (auto f = b["fields"]) {
+          if (!f.IsMap()) r.fail(f, "fields is a map of field names to values");
+          for (auto kv : f) part([&] { bd.fields.push_back({kv.first.Scalar(), r.raw(kv.second)}); });
+        }
+        out.push_back(std::move(bd));
+      });
     }
     return out;
   }
@@ -235,20 +293,63 @@ ObjectDesc* findDesc(std::vector<ObjectDesc>& list, const std::string& name) {
   return nullptr;
 }
 
+// One entry of a scene's patch list: changes an object of its blocks.
+void applyPatch(ObjectParser& p, const YamlNode& pn, SceneDesc& scene, const fs::path& file) {
+  Reader& r = p.r;
+  r.keys(pn, {"object", "position", "active", "sprite", "text", "audio", "behaviours"});
+  if (!pn["object"]) r.fail(pn, "a patch names its object");
+  std::string target = r.str(pn["object"]);
+  ObjectDesc* d = findDesc(scene.objects, target);
+  if (!d) r.fail(pn["object"], "no object '" + target + "' to patch");
+  if (pn["position"]) d->position = r.vec3(pn["position"]);
+  if (pn["active"]) d->active = r.boolean(pn["active"]);
+  // A patched component is parsed as a whole object's component and replaces the block's.
+  if (pn["sprite"] || pn["text"] || pn["audio"]) {
+    std::vector<std::pair<std::string, YamlNode>> parts = {{"name", YamlNode::scalar(target)}};
+    for (const char* k : {"sprite", "text", "audio"})
+      if (pn[k]) parts.push_back({k, pn[k]});
+    ObjectDesc part = p.object(YamlNode::map(parts));
+    if (part.sprite) d->sprite = part.sprite;
+    if (part.text) d->text = part.text;
+    if (part.audio) d->audio = part.audio;
+  }
+  if (auto bs = pn["behaviours"]) {
+    auto more = p.behaviours(bs);
+    // Patched behaviours report their own file.
+    d->behaviours.insert(d->behaviours.end(), more.begin(), more.end());
+    d->file = file.string();
+  }
+}
+
 }  // namespace
 
 const SceneDesc& Content::scene(const std::string& name) {
   auto it = scenes_.find(name);
   if (it != scenes_.end()) return *it->second;
+  auto desc = parseScene(name, nullptr);
+  auto& ref = *desc;
+  scenes_[name] = std::move(desc);
+  return ref;
+}
+
+SceneDesc Content::reviewScene(const std::string& name, std::vector<std::string>& problems) {
+  return std::move(*parseScene(name, &problems));
+}
+
+std::unique_ptr<SceneDesc> Content::parseScene(const std::string& name, std::vector<std::string>* problems) {
   fs::path file = scenePath(name);
   if (!hasScene(name)) throw ContentError(file.string(), 0, "no scene named \"" + name + "\"");
   YamlNode root = loadYaml(file);
   Reader r{file.string()};
-  r.keys(root, {"include", "background", "objects", "patch"});
+  ObjectParser p{r, *this, problems};
+  if (!root.IsMap()) r.fail(root, "expected a map");
+  p.part([&] { r.keys(root, {"include", "background", "objects", "patch"}); });
   auto desc = std::make_unique<SceneDesc>();
   desc->name = name;
   desc->file = file.string();
-  if (root["background"]) desc->background = r.color(root["background"]);
+  p.part([&] {
+    if (root["background"]) desc->background = r.color(root["background"]);
+  });
   if (auto inc = root["include"]) {
     std::vector<YamlNode> names;
     if (inc.IsSequence())
@@ -256,49 +357,27 @@ const SceneDesc& Content::scene(const std::string& name) {
     else
       names.push_back(inc);
     for (auto& n : names) {
-      std::string block = r.str(n);
-      fs::path bf = locate(fs::path("blocks") / (block + ".yaml"));
-      if (!safeName(block) || !fs::is_regular_file(bf)) r.fail(n, "no block named '" + block + "'");
-      const auto& objects = blockObjects(bf);
-      desc->objects.insert(desc->objects.end(), objects.begin(), objects.end());
+      p.part([&] {
+        std::string block = r.str(n);
+        fs::path bf = locate(fs::path("blocks") / (block + ".yaml"));
+        if (!safeName(block) || !fs::is_regular_file(bf)) r.fail(n, "no block named '" + block + "'");
+        const auto& objects = blockObjects(bf);
+        desc->objects.insert(desc->objects.end(), objects.begin(), objects.end());
+      });
     }
   }
-  ObjectParser p{r, *this};
   if (auto objs = root["objects"]) {
-    if (!objs.IsSequence()) r.fail(objs, "objects is a list");
-    for (auto o : objs) desc->objects.push_back(p.object(o));
+    if (!objs.IsSequence())
+      p.part([&] { r.fail(objs, "objects is a list"); });
+    else
+      for (auto o : objs) p.part([&] { desc->objects.push_back(p.object(o)); });
   }
   if (auto patches = root["patch"]) {
-    if (!patches.IsSequence()) r.fail(patches, "patch is a list");
-    for (auto pn : patches) {
-      r.keys(pn, {"object", "position", "active", "sprite", "text", "audio", "behaviours"});
-      if (!pn["object"]) r.fail(pn, "a patch names its object");
-      std::string target = r.str(pn["object"]);
-      ObjectDesc* d = findDesc(desc->objects, target);
-      if (!d) r.fail(pn["object"], "no object '" + target + "' to patch");
-      if (pn["position"]) d->position = r.vec3(pn["position"]);
-      if (pn["active"]) d->active = r.boolean(pn["active"]);
-      // A patched component is parsed as a whole object's component and replaces the block's.
-      if (pn["sprite"] || pn["text"] || pn["audio"]) {
-        std::vector<std::pair<std::string, YamlNode>> parts = {{"name", YamlNode::scalar(target)}};
-        for (const char* k : {"sprite", "text", "audio"})
-          if (pn[k]) parts.push_back({k, pn[k]});
-        ObjectDesc part = p.object(YamlNode::map(parts));
-        if (part.sprite) d->sprite = part.sprite;
-        if (part.text) d->text = part.text;
-        if (part.audio) d->audio = part.audio;
-      }
-      if (auto bs = pn["behaviours"]) {
-        auto more = p.behaviours(bs);
-        // Patched behaviours report their own file.
-        d->behaviours.insert(d->behaviours.end(), more.begin(), more.end());
-        d->file = file.string();
-      }
-    }
+    if (!patches.IsSequence()) p.part([&] { r.fail(patches, "patch is a list"); });
+    if (patches.IsSequence())
+      for (auto pn : patches) p.part([&] { applyPatch(p, pn, *desc, file); });
   }
-  auto& ref = *desc;
-  scenes_[name] = std::move(desc);
-  return ref;
+  return desc;
 }
 
 // A block is included by many scenes: it is read once and its objects copied into each.
@@ -315,13 +394,20 @@ const std::vector<ObjectDesc>& Content::blockObjects(const fs::path& file) {
   return blocks_.emplace(file.string(), std::move(objects)).first->second;
 }
 
-ObjectDesc Content::parseTemplateFile(const fs::path& file) {
+ObjectDesc Content::parseTemplateFile(const fs::path& file, std::vector<std::string>* problems) {
   YamlNode root = loadYaml(file);
   Reader r{file.string()};
-  r.keys(root, {"object"});
+  ObjectParser p{r, *this, problems};
+  if (!root.IsMap()) r.fail(root, "expected a map");
+  p.part([&] { r.keys(root, {"object"}); });
   if (!root["object"]) r.fail(root, "a template holds one object under 'object'");
-  ObjectParser p{r, *this};
   return p.object(root["object"]);
+}
+
+ObjectDesc Content::reviewTemplate(const std::string& name, std::vector<std::string>& problems) {
+  fs::path file = templatePath(name);
+  if (!hasTemplate(name)) throw ContentError(file.string(), 0, "no template named \"" + name + "\"");
+  return parseTemplateFile(file, &problems);
 }
 
 const ObjectDesc& Content::templ(const std::string& name) {

@@ -101,6 +101,10 @@ class Content {
   const SceneDesc& scene(const std::string& name);
   const ObjectDesc& templ(const std::string& name);
   const Settings& settings();
+  // The content check's reading of a scene or template file: every problem is noted in `problems`
+  // and the rest of the file read on; only a file that cannot be read at all throws. Nothing is kept.
+  SceneDesc reviewScene(const std::string& name, std::vector<std::string>& problems);
+  ObjectDesc reviewTemplate(const std::string& name, std::vector<std::string>& problems);
   // The natural size of a picture in world units (100 px a unit); 1x1 when it cannot be read.
   Vec2 pictureSize(const std::string& name);
 
@@ -126,7 +130,8 @@ class Content {
   }
 
  private:
-  ObjectDesc parseTemplateFile(const std::filesystem::path& file);
+  std::unique_ptr<SceneDesc> parseScene(const std::string& name, std::vector<std::string>* problems);
+  ObjectDesc parseTemplateFile(const std::filesystem::path& file, std::vector<std::string>* problems = nullptr);
   const std::vector<ObjectDesc>& blockObjects(const std::filesystem::path& file);
   std::filesystem::path dir_;
   std::filesystem::path fallback_;

@@ -195,6 +195,19 @@ Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) 
   return root;
 }
 
+void Engine::reviewObjects(const std::vector<ObjectDesc>& objects, std::vector<std::string>& problems) {
+  SceneBuilder::Built built;
+  try {
+    for (auto& d : objects) builder_.build(d, nullptr, built, &problems);
+    builder_.bind(
+        built, [&](const std::string& name) { return findAny(name); }, &problems);
+  } catch (...) {
+    discard(built);
+    throw;
+  }
+  discard(built);
+}
+
 void Engine::discard(SceneBuilder::Built& built) {
   // Made in tree order: backwards, every object goes before its parent.
   for (auto it = built.made.rbegin(); it != built.made.rend(); ++it) scheduler_.kill(*it);

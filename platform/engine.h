@@ -99,6 +99,9 @@ class Engine {
   // and changes nothing; with no scene yet to stay in, its ContentError is thrown.
   void loadScene(const std::string& name);
   void loadImmediately(const std::string& name) { doLoad(name); }  // checks and tests
+  // The content check: builds and binds these objects beside nothing, notes every problem, and
+  // takes them down again. Nothing of them runs.
+  void reviewObjects(const std::vector<ObjectDesc>& objects, std::vector<std::string>& problems);
   const std::string& sceneName() const { return sceneName_; }
 
   // --- services ---

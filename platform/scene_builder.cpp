@@ -9,7 +9,7 @@
 
 namespace plat {
 
-Object* SceneBuilder::build(const ObjectDesc& d, Object* parent, Built& out) {
+Object* SceneBuilder::build(const ObjectDesc& d, Object* parent, Built& out, std::vector<std::string>* problems) {
   Object* o = tree_.create(d.name, parent);
   o->setLocalPosition(d.position);
   o->setLocalRotation(Quat::euler(d.rotation.x, d.rotation.y, d.rotation.z));
@@ -29,11 +29,16 @@ Object* SceneBuilder::build(const ObjectDesc& d, Object* parent, Built& out) {
   out.descs.push_back(&d);
   for (auto& bd : d.behaviours) {
     const ClassInfo* info = classes_.find(bd.cls);
-    if (!info) throw ContentError(d.file, bd.line, "unknown behaviour class '" + bd.cls + "'");
+    if (!info) {
+      ContentError e(d.file, bd.line, "unknown behaviour class '" + bd.cls + "'");
+      if (!problems) throw e;
+      problems->push_back(e.what());
+      continue;
+    }
     Behaviour* b = tree_.addBehaviour(*o, info->make(), info);
     out.bound.push_back({b, &bd});
   }
-  for (auto& c : d.children) build(c, o, out);
+  for (auto& c : d.children) build(c, o, out, problems);
   return o;
 }
 
@@ -122,7 +127,7 @@ FieldValue convert(const FieldInfo& f, const RawValue& raw, const std::string& f
 
 }  // namespace
 
-void SceneBuilder::bind(const Built& built, const Lookup& elsewhere) {
+void SceneBuilder::bind(const Built& built, const Lookup& elsewhere, std::vector<std::string>* problems) {
   auto lookup = [&](const std::string& name) -> Object* {
     for (Object* o : built.made)
       if (o->name() == name) return o;
@@ -134,10 +139,21 @@ void SceneBuilder::bind(const Built& built, const Lookup& elsewhere) {
       if (built.made[i] == &b->object()) od = built.descs[i];
     const std::string& file = od ? od->file : std::string();
     const ClassInfo& info = b->classInfo();
+    // One field's problem: thrown in play, noted by the check, which goes on to the next field.
+    auto field = [&](auto&& setOne) {
+      if (!problems) return setOne();
+      try {
+        setOne();
+      } catch (const ContentError& e) {
+        problems->push_back(e.what());
+      }
+    };
     for (auto& [name, raw] : bd->fields) {
-      const FieldInfo* f = info.field(name);
-      if (!f) throw ContentError(file, raw.line, "class " + bd->cls + " has no field '" + name + "'");
-      f->set(*b, convert(*f, raw, file, content_, lookup));
+      field([&, &name = name, &raw = raw] {
+        const FieldInfo* f = info.field(name);
+        if (!f) throw ContentError(file, raw.line, "class " + bd->cls + " has no field '" + name + "'");
+        f->set(*b, convert(*f, raw, file, content_, lookup));
+      });
     }
     if (od) {
       for (auto& [name, raw] : od->fieldDefaults) {
@@ -145,7 +161,7 @@ void SceneBuilder::bind(const Built& built, const Lookup& elsewhere) {
         if (!f) continue;
         bool given =
             std::any_of(bd->fields.begin(), bd->fields.end(), [name = name](auto& p) { return p.first == name; });
-        if (!given) f->set(*b, convert(*f, raw, file, content_, lookup));
+        if (!given) field([&, f, &raw = raw] { f->set(*b, convert(*f, raw, file, content_, lookup)); });
       }
     }
   }

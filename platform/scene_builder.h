@@ -31,11 +31,13 @@ class SceneBuilder {
       : engine_(engine), tree_(tree), content_(content), classes_(classes) {}
 
   // Makes the object of `d` and its children under `parent` (null: a root). Throws ContentError on an
-  // unknown class; what was made before the throw stays listed in `out`.
-  Object* build(const ObjectDesc& d, Object* parent, Built& out);
+  // unknown class; what was made before the throw stays listed in `out`. With `problems` (the content
+  // check) each problem is noted there instead and the build goes on without that behaviour.
+  Object* build(const ObjectDesc& d, Object* parent, Built& out, std::vector<std::string>* problems = nullptr);
   // Binds every field given in the descriptions. An object reference names one of the objects just
-  // made first, else whatever `elsewhere` finds. Throws ContentError on a bad field or reference.
-  void bind(const Built& built, const Lookup& elsewhere);
+  // made first, else whatever `elsewhere` finds. Throws ContentError on a bad field or reference; with
+  // `problems`, notes each one there and binds the rest.
+  void bind(const Built& built, const Lookup& elsewhere, std::vector<std::string>* problems = nullptr);
 
  private:
   Engine& engine_;

@@ -619,15 +619,16 @@ void checkSceneTexts(plat::Content& content, const plat::ClassRegistry&, plat::C
         }
       }
   };
+  std::vector<std::string> reported;  // by the loads already
   for (auto& name : content.sceneNames()) {
     try {
-      walkObjects(content.scene(name).objects, visit);
+      walkObjects(content.reviewScene(name, reported).objects, visit);
     } catch (const std::exception&) {
     }
   }
   for (auto& name : content.templateNames()) {
     try {
-      walkObjects({content.templ(name)}, visit);
+      walkObjects({content.reviewTemplate(name, reported)}, visit);
     } catch (const std::exception&) {
     }
   }
@@ -651,10 +652,12 @@ const std::vector<ScreenTargets>& screenTargets() {
 }
 
 void checkScreenTargets(plat::Content& content, const plat::ClassRegistry&, plat::CheckReport& report) {
+  std::vector<std::string> reported;  // by the loads already
   for (auto& name : content.sceneNames()) {
-    const plat::SceneDesc* scene = nullptr;
+    plat::SceneDesc read;
+    const plat::SceneDesc* scene = &read;
     try {
-      scene = &content.scene(name);
+      read = content.reviewScene(name, reported);
     } catch (const std::exception&) {
       continue;
     }

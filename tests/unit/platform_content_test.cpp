@@ -61,16 +61,57 @@ INSTANTIATE_TEST_SUITE_P(Platform, PlatformContentError,
                                          Broken{"template Bad Template", 4,
                                                 "unknown behaviour class 'ProbeNoSuchClass'"}));
 
-// The whole check reports every broken file once, each as file:line: message.
+// The whole check reports every problem of every broken file once, each as file:line: message
+// ("Broken Child" holds two).
 TEST(PlatformContent, CheckListsEveryProblem) {
   plat::Content content(probe::fixtures() / "broken");
   auto problems = content.check(testClasses());
-  EXPECT_EQ(problems.size(), 8u);
+  EXPECT_EQ(problems.size(), 9u) << ::testing::PrintToString(problems);
   for (auto& p : problems) {
     auto yaml = p.find(".yaml:");
     ASSERT_NE(yaml, std::string::npos) << p;
     EXPECT_GT(std::atoi(p.c_str() + yaml + 6), 0) << p;
   }
+}
+
+// A scene and a template with many mistakes: the check reports each at its line, in the order of
+// the lines, in one run.
+TEST(PlatformContent, CheckReportsEveryMistakeOfAFile) {
+  plat::Content content(probe::fixtures() / "mistakes", probe::fixtures());
+  auto problems = content.check(testClasses());
+  std::string scene = (probe::fixtures() / "mistakes/scenes/Many Mistakes.yaml").string();
+  std::string templ = (probe::fixtures() / "mistakes/templates/Many Mistakes Copy.yaml").string();
+  std::vector<std::string> want = {
+      scene + ":4: unknown key 'colider'",
+      scene + ":5: no picture 'no-such-picture'",
+      scene + ":6: no sound 'no-such-sound'",
+      scene + ":7: 'soon' is not a number",
+      scene + ":9: unknown behaviour class 'ProbeNoSuchClass'",
+      scene + ":13: class Probe has no field 'colour'",
+      scene + ":14: 'soon' is not a whole number",
+      scene + ":15: 'maybe' is not true or false",
+      scene + ":16: no object 'Nobody' for field 'victim'",
+      scene + ":21: no template 'No Such Template'",
+      scene + ":24: 'big' is not a whole number",
+      templ + ":5: unknown behaviour class 'ProbeNoSuchClass'",
+      templ + ":10: class Probe has no field 'colour'",
+  };
+  EXPECT_EQ(problems, want);
+}
+
+// What a broken scene's readable parts show is not listed as unused besides its mistakes.
+TEST(PlatformContent, ABrokenSceneStillUsesWhatItShows) {
+  plat::Content content(probe::fixtures() / "mistakes", probe::fixtures());
+  plat::CheckReport report = content.review(testClasses());
+  for (auto& w : report.warnings) EXPECT_EQ(w.find("'shown'"), std::string::npos) << w;
+  EXPECT_TRUE(report.pictures.count("shown"));
+}
+
+// A game load of the same scene keeps refusing it at its first problem.
+TEST(PlatformContent, ALoadStillStopsAtTheFirstMistake) {
+  probe::Rig rig(nullptr, probe::fixtures() / "mistakes", probe::fixtures());
+  std::string got = problemOf(rig, "Many Mistakes");
+  EXPECT_NE(got.find("Many Mistakes.yaml:4: unknown key 'colider'"), std::string::npos) << got;
 }
 
 TEST(PlatformContent, GoodFixturesHaveNone) {
