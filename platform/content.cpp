@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "platform/yaml_reader.h"
+#include "tools/synth/synth.h"
 
 namespace plat {
 
@@ -19,12 +20,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string formatNumber(float f) { return std::to_string(static_cast<long>(f)); }
+
 TextAlign alignOf(const Reader& r, const YAML::Node& n) {
   std::string s = r.str(n);
   if (s == "left") return TextAlign::Left;
   if (s == "center") return TextAlign::Center;
   if (s == "right") return TextAlign::Right;
   r.fail(n, "align is left, center or right, not '" + s + "'");
+}
+
+// Bounds far beyond the game's own content (its busiest emitter makes 60 particles a second, its
+// largest picture is 1778 px wide, its longest song lasts minutes), so that a typing slip cannot hang
+// a run or fill the memory. Each is checked by the loader, so --check-content reports it.
+constexpr std::size_t kMaxObjects = 5000;  // in one scene or template, blocks and children included
+constexpr float kMaxParticleRate = 1000;   // a second
+constexpr float kMaxParticleLifetime = 60;  // seconds
+constexpr float kMaxParticlesAlive = 10000;  // rate times lifetime
+constexpr float kMaxPicturePixels = 8192;    // a side
+constexpr std::uintmax_t kMaxWavBytes = 64u << 20;
+
+void limitParticles(const Reader& r, const YAML::Node& n, const ParticleEmitter& pe) {
+  if (!(pe.rate >= 0 && pe.rate <= kMaxParticleRate))
+    r.fail(n["rate"], "a particle rate is 0 to " + formatNumber(kMaxParticleRate) + " a second");
+  if (!(pe.lifetime >= 0 && pe.lifetime <= kMaxParticleLifetime))
+    r.fail(n["lifetime"], "a particle lifetime is 0 to " + formatNumber(kMaxParticleLifetime) + " seconds");
+  if (pe.rate * pe.lifetime > kMaxParticlesAlive)
+    r.fail(n, "rate times lifetime keeps more than " + formatNumber(kMaxParticlesAlive) + " particles alive");
 }
 
 }  // namespace
@@ -99,6 +121,41 @@ Vec2 Content::pictureSize(const std::string& name) {
   return size;
 }
 
+std::string Content::pictureProblem(const std::string& name) {
+  float w = 0, h = 0;
+  fs::path file = picturePath(name);
+  if (file.extension() == ".png") {
+    // The width and the height are the big-endian words at bytes 16 and 20 (the IHDR chunk).
+    unsigned char head[24] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    auto word = [&](int at) { return float((head[at] << 24u) | (head[at + 1] << 16u) | (head[at + 2] << 8u) | head[at + 3]); };
+    if (in.gcount() == sizeof head) w = word(16), h = word(20);
+  } else {
+    Vec2 size = pictureSize(name);
+    w = size.x * 100, h = size.y * 100;
+  }
+  if (w <= kMaxPicturePixels && h <= kMaxPicturePixels) return "";
+  return "picture '" + name + "' is " + formatNumber(w) + " x " + formatNumber(h) + " px; a picture is at most " +
+         formatNumber(kMaxPicturePixels) + " px a side";
+}
+
+std::string Content::soundProblem(const std::string& name) {
+  auto it = soundProblems_.find(name);
+  if (it != soundProblems_.end()) return it->second;
+  std::string problem;
+  fs::path file = soundPath(name);
+  std::error_code ec;
+  if (file.extension() == ".song") {
+    auto song = synth::loadSong(file);
+    if (auto* e = failed(song)) problem = "sound '" + name + "': " + e->text();
+  } else if (fs::file_size(file, ec) > kMaxWavBytes) {
+    problem = "sound '" + name + "' holds more than " + std::to_string(kMaxWavBytes) + " bytes";
+  }
+  soundProblems_[name] = problem;
+  return problem;
+}
+
 // ---------------------------------------------------------------- objects
 
 namespace {
@@ -106,8 +163,11 @@ namespace {
 struct ObjectParser {
   Reader r;
   Content& content;
+  std::size_t* made;  // objects parsed so far for one scene or template
 
   ObjectDesc object(const YAML::Node& n) {
+    if (++*made > kMaxObjects)
+      r.fail(n, "more than " + std::to_string(kMaxObjects) + " objects in one scene or template");
     r.keys(n, {"name", "position", "rotation", "scale", "active", "survive", "sprite", "text", "audio", "collider",
                "particles", "camera", "behaviours", "children", "fieldDefaults"});
     ObjectDesc d;
@@ -126,6 +186,8 @@ struct ObjectParser {
       if (s["picture"]) sp.picture = r.str(s["picture"]);
       if (!sp.picture.empty() && !content.hasPicture(sp.picture))
         r.fail(s["picture"], "no picture '" + sp.picture + "'");
+      if (!sp.picture.empty())
+        if (auto why = content.pictureProblem(sp.picture); !why.empty()) r.fail(s["picture"], why);
       sp.size = s["size"] ? r.vec2(s["size"]) : (sp.picture.empty() ? Vec2{1, 1} : content.pictureSize(sp.picture));
       sp.sizedFor = sp.picture;
       if (s["color"]) sp.color = r.color(s["color"]);
@@ -151,6 +213,8 @@ struct ObjectParser {
       AudioSource as;
       if (a["clip"]) as.clip = r.str(a["clip"]);
       if (!as.clip.empty() && !content.hasSound(as.clip)) r.fail(a["clip"], "no sound '" + as.clip + "'");
+      if (!as.clip.empty())
+        if (auto why = content.soundProblem(as.clip); !why.empty()) r.fail(a["clip"], why);
       if (a["volume"]) as.setVolume(r.num(a["volume"]));
       if (a["loop"]) as.loop = r.boolean(a["loop"]);
       if (a["playOnStart"]) as.playOnStart = r.boolean(a["playOnStart"]);
@@ -185,9 +249,12 @@ struct ObjectParser {
       if (p["picture"]) pe.picture = r.str(p["picture"]);
       if (!pe.picture.empty() && !content.hasPicture(pe.picture))
         r.fail(p["picture"], "no picture '" + pe.picture + "'");
+      if (!pe.picture.empty())
+        if (auto why = content.pictureProblem(pe.picture); !why.empty()) r.fail(p["picture"], why);
       if (p["layer"]) pe.layer = r.integer(p["layer"]);
       if (p["order"]) pe.order = r.integer(p["order"]);
       if (p["emitting"]) pe.emitting = r.boolean(p["emitting"]);
+      limitParticles(r, p, pe);
       d.particles = pe;
     }
     if (auto c = n["camera"]) {
@@ -247,6 +314,7 @@ const SceneDesc& Content::scene(const std::string& name) {
   YAML::Node root = loadYaml(file);
   Reader r{file.string()};
   r.keys(root, {"include", "background", "objects", "patch"});
+  std::size_t made = 0;
   auto desc = std::make_unique<SceneDesc>();
   desc->name = name;
   desc->file = file.string();
@@ -264,12 +332,14 @@ const SceneDesc& Content::scene(const std::string& name) {
       YAML::Node b = loadYaml(bf);
       Reader br{bf.string()};
       br.keys(b, {"objects"});
-      ObjectParser bp{br, *this};
-      if (auto objs = b["objects"])
+      ObjectParser bp{br, *this, &made};
+      if (auto objs = b["objects"]) {
+        if (!objs.IsSequence()) br.fail(objs, "objects is a list");
         for (auto o : objs) desc->objects.push_back(bp.object(o));
+      }
     }
   }
-  ObjectParser p{r, *this};
+  ObjectParser p{r, *this, &made};
   if (auto objs = root["objects"]) {
     if (!objs.IsSequence()) r.fail(objs, "objects is a list");
     for (auto o : objs) desc->objects.push_back(p.object(o));
@@ -313,7 +383,8 @@ ObjectDesc Content::parseTemplateFile(const fs::path& file) {
   Reader r{file.string()};
   r.keys(root, {"object"});
   if (!root["object"]) r.fail(root, "a template holds one object under 'object'");
-  ObjectParser p{r, *this};
+  std::size_t made = 0;
+  ObjectParser p{r, *this, &made};
   return p.object(root["object"]);
 }
 

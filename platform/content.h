@@ -86,6 +86,9 @@ class Content {
   const Settings& settings();
   // The natural size of a picture in world units (100 px a unit); 1x1 when it cannot be read.
   Vec2 pictureSize(const std::string& name);
+  // Why a picture or a sound cannot be used (too large, a song that does not parse); empty when it can.
+  std::string pictureProblem(const std::string& name);
+  std::string soundProblem(const std::string& name);
 
   std::filesystem::path scenePath(const std::string& name) const;
   std::filesystem::path templatePath(const std::string& name) const;
@@ -108,6 +111,7 @@ class Content {
   std::map<std::string, std::unique_ptr<SceneDesc>> scenes_;
   std::map<std::string, std::unique_ptr<ObjectDesc>> templates_;
   std::map<std::string, Vec2> pictureSizes_;
+  std::map<std::string, std::string> soundProblems_;
   std::optional<Settings> settings_;
 };
 

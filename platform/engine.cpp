@@ -483,7 +483,8 @@ void Engine::bindFields(const std::vector<Object*>& made, const std::vector<cons
       for (auto& [name, raw] : od->fieldDefaults) {
         const FieldInfo* f = b->info_->field(name);
         if (!f) continue;
-        bool given = std::any_of(bd->fields.begin(), bd->fields.end(), [&](auto& p) { return p.first == name; });
+        const std::string& key = name;  // clang 14 cannot capture a structured binding
+        bool given = std::any_of(bd->fields.begin(), bd->fields.end(), [&](auto& p) { return p.first == key; });
         if (!given) f->set(*b, convert(*f, raw, file, content_, lookup));
       }
     }

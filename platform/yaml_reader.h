@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/content.h"
+#include "platform/number.h"
 
 namespace plat {
 
@@ -28,22 +30,12 @@ struct Reader {
   }
   float num(const YAML::Node& n) const {
     if (!n.IsScalar()) fail(n, "expected a number");
-    try {
-      std::size_t used = 0;
-      float f = std::stof(n.Scalar(), &used);
-      if (used == n.Scalar().size()) return f;
-    } catch (...) {
-    }
+    if (auto f = parseNumber<float>(n.Scalar())) return *f;
     fail(n, "'" + n.Scalar() + "' is not a number");
   }
   int integer(const YAML::Node& n) const {
     if (!n.IsScalar()) fail(n, "expected a whole number");
-    try {
-      std::size_t used = 0;
-      int i = std::stoi(n.Scalar(), &used);
-      if (used == n.Scalar().size()) return i;
-    } catch (...) {
-    }
+    if (auto i = parseNumber<int>(n.Scalar())) return *i;
     fail(n, "'" + n.Scalar() + "' is not a whole number");
   }
   bool boolean(const YAML::Node& n) const {
@@ -96,14 +88,57 @@ struct Reader {
   }
 };
 
-inline YAML::Node loadYaml(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw ContentError(file.string(), 0, "cannot be read");
+// Bounds far beyond any real content file, so that an alias that holds itself, an alias bomb or a
+// runaway value is refused at once instead of exhausting the stack, the time or the memory.
+inline constexpr int kMaxYamlDepth = 64;
+inline constexpr long kMaxYamlNodes = 200000;  // counted as the loaders see them, aliases expanded
+inline constexpr std::size_t kMaxYamlScalar = 10000;
+inline constexpr std::uintmax_t kMaxYamlBytes = 4u << 20;
+
+// Walks the tree as the loaders will, aliases expanded; throws at the first bound passed.
+inline void checkYamlBounds(const std::string& file, const YAML::Node& root) {
+  long nodes = 0;
+  auto walk = [&](auto&& self, const YAML::Node& n, int depth) -> void {
+    if (depth > kMaxYamlDepth)
+      throw ContentError(file, lineOf(n), "nested more than " + std::to_string(kMaxYamlDepth) + " levels deep");
+    if (++nodes > kMaxYamlNodes)
+      throw ContentError(file, lineOf(n),
+                         "more than " + std::to_string(kMaxYamlNodes) + " values (aliases counted as often as used)");
+    if (n.IsScalar() && n.Scalar().size() > kMaxYamlScalar)
+      throw ContentError(file, lineOf(n),
+                         "a value of " + std::to_string(n.Scalar().size()) + " bytes; a value holds at most " +
+                             std::to_string(kMaxYamlScalar));
+    if (n.IsSequence())
+      for (auto e : n) self(self, e, depth + 1);
+    if (n.IsMap())
+      for (auto kv : n) {
+        self(self, kv.first, depth + 1);
+        self(self, kv.second, depth + 1);
+      }
+  };
+  walk(walk, root, 0);
+}
+
+inline YAML::Node parseYaml(const std::string& file, const std::string& text) {
+  YAML::Node root;
   try {
-    return YAML::Load(in);
+    root = YAML::Load(text);
   } catch (const YAML::Exception& e) {
-    throw ContentError(file.string(), e.mark.line + 1, e.msg);
+    throw ContentError(file, e.mark.line + 1, e.msg);
   }
+  checkYamlBounds(file, root);
+  return root;
+}
+
+inline YAML::Node loadYaml(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) throw ContentError(file.string(), 0, "cannot be read");
+  if (std::filesystem::file_size(file, ec) > kMaxYamlBytes)
+    throw ContentError(file.string(), 0, "a content file holds at most " + std::to_string(kMaxYamlBytes) + " bytes");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ContentError(file.string(), 0, "cannot be read");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return parseYaml(file.string(), text);
 }
 
 }  // namespace plat
