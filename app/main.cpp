@@ -110,7 +110,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
 
 int checkContent(const Options& o) {
   plat::Content content(o.content);
-  auto problems = content.check();
+  auto problems = content.check("Title");
   for (auto& p : problems) std::cout << p << "\n";
   if (problems.empty()) std::cout << "content: no problems\n";
   return problems.empty() ? 0 : 1;
@@ -120,20 +120,14 @@ int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore&
   std::vector<plat::ScriptCommand> commands;
   std::string scriptName = o.input.value_or("(no script)");
   if (o.input) {
-    plat::ScriptError error;
-    bool ok;
-    if (*o.input == "-") {
-      scriptName = "stdin";
-      ok = plat::parseInputScript(std::cin, commands, error);
-    } else {
-      std::ifstream in(*o.input);
-      if (!in) return usageError("cannot read the input script '" + *o.input + "'");
-      ok = plat::parseInputScript(in, commands, error);
-    }
-    if (!ok) {
-      std::cerr << scriptName << ":" << error.line << ": " << error.message << "\n";
+    if (*o.input == "-") scriptName = "stdin";
+    auto script = *o.input == "-" ? plat::parseInputScript(std::cin, scriptName) : plat::readInputScript(*o.input);
+    if (auto* error = plat::failed(script)) {
+      if (error->line == 0) return usageError("cannot read the input script '" + *o.input + "': " + error->message);
+      std::cerr << error->text() << "\n";
       return 2;
     }
+    commands = std::move(std::get<0>(script));
   } else {
     // No script: run the title's first frame and stop.
     plat::ScriptCommand one;

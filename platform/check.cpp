@@ -5,10 +5,20 @@
 
 namespace plat {
 
+namespace fs = std::filesystem;
+
 std::vector<Content::Checker>& contentCheckers();
 
-std::vector<std::string> Content::check() {
+std::vector<std::string> Content::check(const std::string& firstScene) {
   std::vector<std::string> problems;
+  // A folder that is missing, is a file, or holds no scenes is no content, however little it holds.
+  std::error_code ec;
+  if (!fs::exists(dir_, ec)) return {dir_.string() + ":0: no such content folder"};
+  if (!fs::is_directory(dir_, ec)) return {dir_.string() + ":0: not a folder; the content is a folder"};
+  if (sceneNames().empty()) return {dir_.string() + ":0: no scenes (scenes/*.yaml) in the content folder"};
+  if (!firstScene.empty() && !hasScene(firstScene))
+    problems.push_back(scenePath(firstScene).string() + ":0: no scene named \"" + firstScene +
+                       "\", where the game starts");
   auto guard = [&](auto&& f) {
     try {
       f();

@@ -33,9 +33,9 @@ TextAlign alignOf(const Reader& r, const YAML::Node& n) {
 // Bounds far beyond the game's own content (its busiest emitter makes 60 particles a second, its
 // largest picture is 1778 px wide, its longest song lasts minutes), so that a typing slip cannot hang
 // a run or fill the memory. Each is checked by the loader, so --check-content reports it.
-constexpr std::size_t kMaxObjects = 5000;  // in one scene or template, blocks and children included
-constexpr float kMaxParticleRate = 1000;   // a second
-constexpr float kMaxParticleLifetime = 60;  // seconds
+constexpr std::size_t kMaxObjects = 5000;    // in one scene or template, blocks and children included
+constexpr float kMaxParticleRate = 1000;     // a second
+constexpr float kMaxParticleLifetime = 60;   // seconds
 constexpr float kMaxParticlesAlive = 10000;  // rate times lifetime
 constexpr float kMaxPicturePixels = 8192;    // a side
 constexpr std::uintmax_t kMaxWavBytes = 64u << 20;
@@ -129,7 +129,9 @@ std::string Content::pictureProblem(const std::string& name) {
     unsigned char head[24] = {};
     std::ifstream in(file, std::ios::binary);
     in.read(reinterpret_cast<char*>(head), sizeof head);
-    auto word = [&](int at) { return float((head[at] << 24u) | (head[at + 1] << 16u) | (head[at + 2] << 8u) | head[at + 3]); };
+    auto word = [&](int at) {
+      return float((head[at] << 24u) | (head[at + 1] << 16u) | (head[at + 2] << 8u) | head[at + 3]);
+    };
     if (in.gcount() == sizeof head) w = word(16), h = word(20);
   } else {
     Vec2 size = pictureSize(name);

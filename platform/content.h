@@ -101,8 +101,9 @@ class Content {
   // Checks of the game's own data (scene scripts) register here and run in --check-content.
   using Checker = std::function<void(Content&, std::vector<std::string>& problems)>;
   static void addChecker(Checker c);
-  // Loads every scene, template and script and checks every reference; returns the problems.
-  std::vector<std::string> check();
+  // Loads every scene, template and script and checks every reference; returns the problems. A missing
+  // or empty folder is one, and so is a missing `firstScene` when one is named.
+  std::vector<std::string> check(const std::string& firstScene = {});
 
  private:
   ObjectDesc parseTemplateFile(const std::filesystem::path& file);

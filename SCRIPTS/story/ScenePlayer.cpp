@@ -3,10 +3,10 @@
 #include <limits>
 
 #include "SCRIPTS/shared/PrefKeys.h"
-#include "SCRIPTS/story/SpeakerPlates.h"
-#include "SCRIPTS/stage/StageUtil.h"
-#include "SCRIPTS/title/TitleMenu.h"
 #include "SCRIPTS/shared/VolumeStep.h"
+#include "SCRIPTS/stage/StageUtil.h"
+#include "SCRIPTS/story/SpeakerPlates.h"
+#include "SCRIPTS/title/TitleMenu.h"
 
 using story::ScriptEvent;
 using story::ScriptStep;
