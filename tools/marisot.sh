@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config git
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libyaml-cpp-dev libfontconfig-dev fonts-dejavu-core
-          libgtest-dev libbenchmark-dev xvfb xauth)
+          libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -46,6 +46,11 @@ case "${1:-play}" in
     # The system's SDL and fontconfig keep memory until exit; leaks are not what this run looks for.
     ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
       ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    echo "== a short run of each fuzz target (clang's libFuzzer)"
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DMARISOT_FUZZ=ON -DMARISOT_SDL=OFF >/dev/null
+    cmake --build build-fuzz --target fuzz -j "$jobs"
+    ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs"
     ;;
   *)
     echo "usage: bash tools/marisot.sh play|test" >&2
