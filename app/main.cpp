@@ -10,6 +10,7 @@
 #include "platform/backends/headless/runner.h"
 #include "platform/backends/sdl/window.h"
 #include "platform/engine.h"
+#include "platform/number.h"
 
 #ifndef MARISOT_CONTENT_DIR
 #define MARISOT_CONTENT_DIR "content"
@@ -51,13 +52,9 @@ int usageError(const std::string& msg) {
 }
 
 bool wholeNumber(const std::string& s, long lo, long hi, long& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stol(s, &used);
-    return used == s.size() && out >= lo && out <= hi;
-  } catch (...) {
-    return false;
-  }
+  auto n = plat::parseNumber<long>(s);
+  out = n.value_or(0);
+  return n && out >= lo && out <= hi;
 }
 
 // Returns an exit status when the command line is done with (help or an error).

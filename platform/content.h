@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/result.h"
 
 namespace plat {
 
+// A loader's error as an exception, for the deep calls of loading; `error` is the same as a result.
 struct ContentError : std::runtime_error {
+  explicit ContentError(Error e) : std::runtime_error(e.text()), error(std::move(e)) {}
   ContentError(const std::string& file, int line, const std::string& message)
-      : std::runtime_error(file + ":" + std::to_string(line) + ": " + message) {}
+      : ContentError(Error{file, line, message}) {}
+  Error error;
 };
 
 // A field value as written: a scalar, or a list of scalars.

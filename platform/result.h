@@ -11,9 +11,7 @@ struct Error {
   int line = 0;      // 1-based; 0 for the file as a whole
   std::string message;
 
-  std::string text() const {
-    return (file.empty() ? std::string() : file + ":") + std::to_string(line) + ": " + message;
-  }
+  std::string text() const { return file + ":" + std::to_string(line) + ": " + message; }
 };
 
 template <class T>
