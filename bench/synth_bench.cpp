@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "tools/synth/synth.h"
+#include "platform/synth/synth.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 //     ...
 //   };
 //   MARISOT_BEHAVIOUR(MoveSprite)   // in the .cpp
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,6 +79,8 @@ class Behaviour {
   Object& object() const { return *object_; }
   Engine& engine() const { return object_->engine(); }
   const ClassInfo& classInfo() const { return *info_; }
+  // Unique in a run and never reused: what the platform's records name it by.
+  std::uint64_t id() const { return id_; }
   bool enabled = true;
 
   // Scheduling, all on the behalf of this behaviour: routines and invocations end with it.
@@ -87,8 +90,11 @@ class Behaviour {
 
  private:
   friend class Engine;
+  friend class SceneTree;
+  friend class Scheduler;
   Object* object_ = nullptr;
   const ClassInfo* info_ = nullptr;
+  std::uint64_t id_ = 0;
   bool started_ = false;
   bool removed_ = false;
 };

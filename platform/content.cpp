@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/synth/synth.h"
 #include "platform/yaml_reader.h"
-#include "tools/synth/synth.h"
 
 namespace plat {
 

@@ -1,6 +1,7 @@
 #pragma once
-// The scene platform's engine: it owns the objects of the running scene, calls their behaviours in
-// the order of the frame, resumes routines, delivers messages and loads scenes by name.
+// The scene platform's engine, the game's one way in: it owns the running scene's objects (SceneTree),
+// what makes them (SceneBuilder), what runs later (Scheduler), what the camera sees (View) and the
+// particles, calls the behaviours in the order of the frame, delivers messages and loads scenes by name.
 //
 // The frame, in this order: input sampled; creation and start calls due; per-frame calls; routines
 // whose waits have ended resume (each at most once per frame); delayed invocations due; removals take
@@ -10,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -20,22 +20,17 @@
 #include "platform/behaviour.h"
 #include "platform/content.h"
 #include "platform/object.h"
+#include "platform/particles.h"
 #include "platform/prefs.h"
+#include "platform/random.h"
 #include "platform/routine.h"
+#include "platform/scene_builder.h"
+#include "platform/scene_tree.h"
+#include "platform/scheduler.h"
 #include "platform/trace.h"
+#include "platform/view.h"
 
 namespace plat {
-
-class Random {
- public:
-  explicit Random(std::uint32_t seed = 0) : gen_(seed) {}
-  void seed(std::uint32_t s) { gen_.seed(s); }
-  int range(int minInclusive, int maxExclusive);        // half-open
-  float range(float minInclusive, float maxInclusive);  // closed
-
- private:
-  std::mt19937 gen_;
-};
 
 struct EngineOptions {
   std::uint32_t seed = 0;
@@ -58,44 +53,47 @@ class Engine {
   // The step the coming frames will take (the headless runner's fixed step), known before frame 1.
   void setFrameStep(double dt) { dt_ = dt; }
   const FrameInput& input() const { return input_; }
-  // Builds what the frame shows (and runs the immediate-mode drawing calls).
-  DrawList drawList();
+  // What the frame shows, immediate-mode labels included.
+  DrawList drawList() { return view_.drawList(); }
 
   // --- the view and the pointer ---
-  Object* mainCamera() const;
-  Vec3 screenToWorld(Vec2 canvas) const;
-  Vec2 worldToScreen(Vec3 world) const;
+  Object* mainCamera() const { return view_.mainCamera(); }
+  Vec3 screenToWorld(Vec2 canvas) const { return view_.screenToWorld(canvas); }
+  Vec2 worldToScreen(Vec3 world) const { return view_.worldToScreen(world); }
   Vec3 pointerWorld() const { return screenToWorld(input_.pointer); }
   // The collider under a world point; where colliders overlap, the one drawn on top.
-  Object* pick(Vec3 world) const;
-  // The world size a sprite is drawn at: its size, scaled to its picture's own size when the picture
-  // was changed after the size was given.
-  Vec2 drawnSize(const SpriteRenderer& s) const;
+  Object* pick(Vec3 world) const { return view_.pick(world); }
+  // The world size a sprite is drawn at (View::drawnSize).
+  Vec2 drawnSize(const SpriteRenderer& s) const { return view_.drawnSize(s); }
 
   // --- objects ---
   Object* find(const std::string& name) const;     // the first active object of that name
   Object* findAny(const std::string& name) const;  // active or not
-  Object* byId(std::uint64_t id) const;
-  Object* create(const std::string& name, Object* parent = nullptr);
+  Object* byId(std::uint64_t id) const { return tree_.byId(id); }
+  Object* create(const std::string& name, Object* parent = nullptr) { return tree_.create(name, parent); }
   // Places a copy of a template, named after it with "(Clone)" appended. Null when it is unknown.
   Object* instantiate(const TemplateRef& t, Vec3 position, Quat rotation = {});
-  void destroy(Object* o, double delaySeconds = 0);  // at the end of the frame, or after the delay
-  void removeBehaviour(Behaviour* b);                // at the end of the frame
-  std::vector<Object*> roots() const;
+  // At the end of the frame, or after the delay.
+  void destroy(Object* o, double delaySeconds = 0) { scheduler_.destroy(o, delaySeconds); }
+  void removeBehaviour(Behaviour* b) { scheduler_.removeBehaviour(b); }  // at the end of the frame
+  std::vector<Object*> roots() const { return tree_.roots(); }
   template <class F>
   void forEachObject(F&& f) const {
-    for (auto* r : roots_) visit(r, f);
+    tree_.forEach(f);
   }
+  SceneTree& tree() { return tree_; }
 
   // --- messages: reach their receivers at once; a message with no receiver has no effect ---
   bool sendMessage(Object* to, const std::string& message, std::optional<int> arg = {});
   bool broadcastMessage(Object* to, const std::string& message, std::optional<int> arg = {});
 
   // --- routines and invocations ---
-  void startRoutine(Behaviour& owner, Routine r);
-  void invoke(Behaviour& owner, const std::string& operation, double delaySeconds);
-  void cancelInvoke(Behaviour& owner);
-  std::size_t routineCount() const { return routines_.size(); }
+  void startRoutine(Behaviour& owner, Routine r) { scheduler_.startRoutine(owner, std::move(r)); }
+  void invoke(Behaviour& owner, const std::string& operation, double delaySeconds) {
+    scheduler_.invoke(owner, operation, delaySeconds);
+  }
+  void cancelInvoke(Behaviour& owner) { scheduler_.cancelInvoke(owner); }
+  std::size_t routineCount() const { return scheduler_.routineCount(); }
 
   // --- scenes ---
   void loadScene(const std::string& name);  // at the end of the frame; an unknown name is refused
@@ -114,9 +112,9 @@ class Engine {
   void setTargetFrameRate(int fps);
   void setListenerVolume(float v);
   float listenerVolume() const { return listenerVolume_; }
-  void guiLabel(float x, float y, float w, float h, const std::string& text);
+  void guiLabel(float x, float y, float w, float h, const std::string& text) { view_.label(x, y, w, h, text); }
   // The content colour of the immediate-mode labels drawn after it; white again at every frame's drawing.
-  void setGuiColor(Color c) { guiColor_ = c; }
+  void setGuiColor(Color c) { view_.setLabelColor(c); }
   std::optional<int> platformCodeOverride() const { return options_.platformCode; }
   void traceEvent(const char* ev, std::initializer_list<std::pair<const char*, Json>> fields);
   void traceFields(const char* ev, const std::vector<std::pair<std::string, Json>>& fields);
@@ -139,40 +137,12 @@ class Engine {
   std::function<void(const std::string&)> onError;
 
  private:
-  friend class AudioSource;
   friend class Object;
-  friend struct Wait;
+  friend class SceneBuilder;
+  // Gives a new audio source its owner and its backend id.
   void attachAudio(Object& o);
-  struct Invocation {
-    Behaviour* owner;
-    std::string operation;
-    double due;
-    std::uint64_t seq;
-  };
-  struct DelayedDestroy {
-    std::uint64_t id;
-    double due;
-  };
-
-  template <class F>
-  static void visit(Object* o, F& f) {
-    f(o);
-    for (std::size_t i = 0; i < o->childCount(); ++i) visit(o->child(i), f);
-  }
-  Object* build(const ObjectDesc& d, Object* parent, std::vector<Object*>& made,
-                std::vector<std::pair<Behaviour*, const BehaviourDesc*>>& bound, std::vector<const ObjectDesc*>& descs);
-  void bindFields(const std::vector<Object*>& made, const std::vector<const ObjectDesc*>& descs,
-                  const std::vector<std::pair<Behaviour*, const BehaviourDesc*>>& bound, Object* scope);
-  std::vector<std::uint64_t> treeOrder() const;  // every object's id, parents before their children
   void doLoad(const std::string& name);
-  void runStarts();
-  void runRoutines();
-  void runInvocations();
-  void runRemovals();
-  void killObject(Object* o);
-  void dropRoutinesOf(Behaviour* b);
-  void stepParticles(Object* o);
-  Routine callOperation(Behaviour& b, const std::string& op, std::optional<int> arg, bool& answered);
+  void callEach(bool drawing);
   void reportError(const std::string& text);
 
   Content& content_;
@@ -190,22 +160,15 @@ class Engine {
   bool quit_ = false;
   bool firstFrameBegun_ = false;
   float listenerVolume_ = 1;
-
-  std::uint64_t nextId_ = 1;
   int nextAudioId_ = 1;
-  std::unordered_map<std::uint64_t, std::unique_ptr<Object>> objects_;
-  std::vector<Object*> roots_;
-  std::vector<Behaviour*> pendingStarts_;
-  std::vector<std::unique_ptr<RoutineState>> routines_;
-  std::vector<Invocation> invocations_;
-  std::uint64_t invokeSeq_ = 0;
-  std::vector<std::uint64_t> pendingDestroy_;
-  std::vector<DelayedDestroy> delayedDestroy_;
-  std::vector<Behaviour*> pendingBehaviourRemoval_;
+
+  SceneTree tree_;
+  Scheduler scheduler_;
+  SceneBuilder builder_;
+  View view_;
+  Particles particles_;
   std::optional<std::string> pendingLoad_;
   std::string sceneName_;
-  std::vector<DrawText> gui_;
-  Color guiColor_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> classWide_;
 };
 

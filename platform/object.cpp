@@ -62,17 +62,7 @@ void Object::setParent(Object* parent, bool keepWorld) {
   Vec3 pos = position();
   Quat rot = rotation();
   Vec3 scale = lossyScale();
-  if (parent_) {
-    auto& sib = parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
-  } else {
-    engine_->roots_.erase(std::remove(engine_->roots_.begin(), engine_->roots_.end(), this), engine_->roots_.end());
-  }
-  parent_ = parent;
-  if (parent_)
-    parent_->children_.push_back(this);
-  else
-    engine_->roots_.push_back(this);
+  engine_->tree().relink(*this, parent);
   if (keepWorld) {
     setPosition(pos);
     setRotation(rot);

@@ -1,6 +1,6 @@
 #pragma once
 // Objects of a scene: a name, a transform in a parent-child tree, components and behaviours.
-// The engine owns every object; game code holds ObjRef handles, which can tell that an object is gone.
+// The engine's scene tree owns every object; game code holds ObjRef handles, which can tell that an object is gone.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -172,7 +172,8 @@ class Object {
   bool destroyed() const { return destroyed_; }
 
  private:
-  friend class Engine;
+  friend class SceneTree;  // the links between parents and children, the behaviour list
+  friend class Scheduler;  // the removal mark
   Engine* engine_;
   std::uint64_t id_;
   std::string name_;

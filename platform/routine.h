@@ -9,6 +9,7 @@
 // inline and its waits suspend both. An exception thrown inside a routine (a broken template placed
 // from it) reaches whoever resumed it, as it would from a plain call.
 #include <coroutine>
+#include <cstdint>
 #include <exception>
 #include <utility>
 
@@ -20,7 +21,7 @@ class Behaviour;
 // The engine's record of one started routine.
 struct RoutineState {
   Engine* engine = nullptr;
-  Behaviour* owner = nullptr;
+  std::uint64_t owner = 0;          // the id of the behaviour it ends with
   std::coroutine_handle<> top;      // the routine that was started
   std::coroutine_handle<> current;  // the innermost routine, suspended in a wait
   double wakeAt = 0;

@@ -32,12 +32,12 @@ inline std::string readFile(const std::filesystem::path& file) {
 }
 
 // A broken promise is a crash, so that libFuzzer keeps the input.
-#define FUZZ_EXPECT(cond)                                                   \
-  do {                                                                      \
-    if (!(cond)) {                                                          \
+#define FUZZ_EXPECT(cond)                                                      \
+  do {                                                                         \
+    if (!(cond)) {                                                             \
       std::fprintf(stderr, "%s:%d: expected %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                         \
-    }                                                                       \
+      std::abort();                                                            \
+    }                                                                          \
   } while (0)
 
 }  // namespace fuzz

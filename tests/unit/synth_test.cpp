@@ -1,5 +1,5 @@
-// The synthesizer (tools/synth) and the game's sound content (content/sound).
-#include "tools/synth/synth.h"
+// The synthesizer (platform/synth) and the game's sound content (content/sound).
+#include "platform/synth/synth.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tools/synth/synth.h"
+#include "platform/synth/synth.h"
 
 namespace {
 

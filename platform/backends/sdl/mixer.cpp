@@ -8,7 +8,7 @@
 #include <iostream>
 #include <variant>
 
-#include "tools/synth/synth.h"
+#include "platform/synth/synth.h"
 
 namespace plat::sdl {
 namespace {

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/number.h"
-#include "tools/synth/synth.h"
+#include "platform/synth/synth.h"
 
 namespace synth {
 

@@ -16,7 +16,7 @@
 #include <optional>
 #include <thread>
 
-#include "tools/synth/synth.h"
+#include "platform/synth/synth.h"
 #ifdef SYNTH_TIMING
 #include <chrono>
 #include <cstdio>

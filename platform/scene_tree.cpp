@@ -1,0 +1,86 @@
+#include "platform/scene_tree.h"
+
+#include <algorithm>
+
+#include "platform/behaviour.h"
+
+namespace plat {
+
+Object* SceneTree::create(const std::string& name, Object* parent) {
+  auto obj = std::make_unique<Object>(engine_, nextId_++, name);
+  Object* o = obj.get();
+  objects_[o->id()] = std::move(obj);
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  } else {
+    roots_.push_back(o);
+  }
+  return o;
+}
+
+Object* SceneTree::byId(std::uint64_t id) const {
+  auto it = objects_.find(id);
+  return it == objects_.end() ? nullptr : it->second.get();
+}
+
+void SceneTree::unlink(Object& o) {
+  if (o.parent_) {
+    auto& sib = o.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
+  } else {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+  }
+}
+
+void SceneTree::relink(Object& o, Object* parent) {
+  unlink(o);
+  o.parent_ = parent;
+  if (parent)
+    parent->children_.push_back(&o);
+  else
+    roots_.push_back(&o);
+}
+
+void SceneTree::erase(Object& o) {
+  unlink(o);
+  for (auto& b : o.behaviours_) behaviours_.erase(b->id_);
+  objects_.erase(o.id());
+}
+
+void SceneTree::clear() {
+  behaviours_.clear();
+  roots_.clear();
+  objects_.clear();
+}
+
+Behaviour* SceneTree::addBehaviour(Object& o, std::unique_ptr<Behaviour> b, const ClassInfo* info) {
+  b->object_ = &o;
+  b->info_ = info;
+  b->id_ = nextBehaviourId_++;
+  Behaviour* raw = b.get();
+  behaviours_[raw->id_] = raw;
+  o.behaviours_.push_back(std::move(b));
+  return raw;
+}
+
+Behaviour* SceneTree::behaviour(std::uint64_t id) const {
+  auto it = behaviours_.find(id);
+  return it == behaviours_.end() ? nullptr : it->second;
+}
+
+void SceneTree::eraseBehaviour(Behaviour& b) {
+  behaviours_.erase(b.id_);
+  auto& v = b.object_->behaviours_;
+  v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == &b; }), v.end());
+}
+
+std::vector<std::uint64_t> SceneTree::order() const {
+  // By id, not by pointer or by walking the tree live: a call may place, move or remove objects.
+  std::vector<std::uint64_t> ids;
+  ids.reserve(objects_.size());
+  forEach([&](Object* o) { ids.push_back(o->id()); });
+  return ids;
+}
+
+}  // namespace plat

@@ -1,0 +1,65 @@
+#pragma once
+// The running scene's objects: who owns them, the tree of parents and children, and the behaviours by
+// id. Records elsewhere (routines, invocations, starts) hold ids and look them up here, so that a
+// removed object or behaviour is simply not found.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace plat {
+
+class Engine;
+struct ClassInfo;
+
+class SceneTree {
+ public:
+  explicit SceneTree(Engine& engine) : engine_(engine) {}
+  SceneTree(const SceneTree&) = delete;
+  SceneTree& operator=(const SceneTree&) = delete;
+
+  // A new object, the last child of `parent` (or the last root).
+  Object* create(const std::string& name, Object* parent);
+  Object* byId(std::uint64_t id) const;
+  const std::vector<Object*>& roots() const { return roots_; }
+  std::size_t size() const { return objects_.size(); }
+  // Moves an object under another parent (null: a root), last among its new siblings.
+  void relink(Object& o, Object* parent);
+  // Unlinks and frees one object; its children must be gone already.
+  void erase(Object& o);
+  // Frees every object at once (the engine's end).
+  void clear();
+
+  Behaviour* addBehaviour(Object& o, std::unique_ptr<Behaviour> b, const ClassInfo* info);
+  // Null once it was taken off its object or its object is gone.
+  Behaviour* behaviour(std::uint64_t id) const;
+  // Takes a behaviour off its object and frees it.
+  void eraseBehaviour(Behaviour& b);
+
+  // Every object's id, parents before their children.
+  std::vector<std::uint64_t> order() const;
+
+  template <class F>
+  void forEach(F&& f) const {
+    for (auto* r : roots_) visit(r, f);
+  }
+  template <class F>
+  static void visit(Object* o, F& f) {
+    f(o);
+    for (std::size_t i = 0; i < o->childCount(); ++i) visit(o->child(i), f);
+  }
+
+ private:
+  void unlink(Object& o);
+  Engine& engine_;
+  std::uint64_t nextId_ = 1;
+  std::uint64_t nextBehaviourId_ = 1;
+  std::unordered_map<std::uint64_t, std::unique_ptr<Object>> objects_;
+  std::unordered_map<std::uint64_t, Behaviour*> behaviours_;
+  std::vector<Object*> roots_;
+};
+
+}  // namespace plat
