@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -130,7 +131,9 @@ std::string Content::pictureProblem(const std::string& name) {
     std::ifstream in(file, std::ios::binary);
     in.read(reinterpret_cast<char*>(head), sizeof head);
     auto word = [&](int at) {
-      return float((head[at] << 24u) | (head[at + 1] << 16u) | (head[at + 2] << 8u) | head[at + 3]);
+      std::uint32_t v = 0;
+      for (int i = 0; i < 4; ++i) v = v << 8 | head[at + i];
+      return float(v);
     };
     if (in.gcount() == sizeof head) w = word(16), h = word(20);
   } else {

@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "rate times lifetime keeps more than 10000 particles alive"},
         BadScene{"a huge picture", "objects:\n  - name: P\n    sprite: {picture: huge}\n", 3,
                  "picture 'huge' is 100000 x 100 px; a picture is at most 8192 px a side"},
+        BadScene{"a huge PNG picture", "objects:\n  - name: P\n    sprite: {picture: wide}\n", 3,
+                 "picture 'wide' is 100000 x 10 px"},
         BadScene{"a huge particle picture", "objects:\n  - name: P\n    particles: {picture: huge}\n", 3,
                  "picture 'huge' is 100000 x 100 px"},
         BadScene{"a song of hours", "objects:\n  - name: S\n    audio: {clip: long}\n", 3,
