@@ -1,5 +1,6 @@
 // marisot: the command line. It chooses a backend (a window, or the headless runner) and runs the
 // game from the title screen.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,8 +13,9 @@
 #include "platform/engine.h"
 #include "platform/number.h"
 
-#ifndef MARISOT_CONTENT_DIR
-#define MARISOT_CONTENT_DIR "content"
+// The installed content, from the binary's own folder.
+#ifndef MARISOT_INSTALLED_CONTENT
+#define MARISOT_INSTALLED_CONTENT "../share/marisot"
 #endif
 
 namespace {
@@ -38,7 +40,7 @@ struct Options {
   bool headless = false;
   bool check = false;
   std::optional<std::string> input, trace, prefs;
-  std::string content = MARISOT_CONTENT_DIR;
+  std::string content;  // empty: found by findContent()
   std::uint32_t seed = 0;
   int fps = 60;
   std::optional<int> platformCode;
@@ -103,6 +105,27 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
   if (o.headless && (o.frames || o.windowShot)) return usageError("--frames and --window-shot go with the window");
   if (o.windowShot && !o.frames) return usageError("--window-shot needs --frames");
   return std::nullopt;
+}
+
+// The content when --content does not name it: the installed game's (<prefix>/share/marisot for
+// <prefix>/bin/marisot), else the source tree's, through the link the build leaves beside the binary.
+// Nothing else: no path of the machine it was built on, and never the current folder, since a desktop
+// starts the game from anywhere. Empty when neither holds a title scene.
+std::string findContent() {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) {
+    std::cerr << "marisot: cannot tell where the game is installed (" << ec.message()
+              << "); name the content folder with --content DIR\n";
+    return {};
+  }
+  const std::filesystem::path places[] = {(self.parent_path() / MARISOT_INSTALLED_CONTENT).lexically_normal(),
+                                          self.parent_path() / "source-content"};
+  for (auto& dir : places)
+    if (std::filesystem::is_regular_file(dir / "scenes" / "Title.yaml", ec)) return dir.string();
+  std::cerr << "marisot: cannot find the game's content in " << places[0].string()
+            << "; name its folder with --content DIR\n";
+  return {};
 }
 
 int checkContent(const Options& o) {
@@ -178,6 +201,7 @@ int runWindow(const Options& o, plat::Content& content, plat::PreferenceStore& p
 int main(int argc, char** argv) {
   Options o;
   if (auto status = parse(argc, argv, o)) return *status;
+  if (o.content.empty() && (o.content = findContent()).empty()) return 1;
   if (o.check) return checkContent(o);
   try {
     plat::Content content(o.content);

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Sets up what a fresh Debian machine lacks, builds, and then plays the game or runs the tests.
 #   bash tools/marisot.sh play     build and play in a window
-#   bash tools/marisot.sh test     build, run every test, then run them again under the sanitizers
+#   bash tools/marisot.sh test     build, run every test, run them again under the sanitizers, fuzz briefly
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config git
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           libyaml-cpp-dev libfontconfig-dev fonts-dejavu-core
-          libgtest-dev libbenchmark-dev xvfb xauth clang libclang-rt-14-dev)
+          libx11-dev libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool
+          desktop-file-utils appstream clang libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

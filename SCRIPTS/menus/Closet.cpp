@@ -2,6 +2,7 @@
 
 #include "SCRIPTS/menus/EndingSceneTable.h"
 #include "SCRIPTS/menus/MenuScreen.h"
+#include "SCRIPTS/menus/MenuTaps.h"
 #include "SCRIPTS/shared/PrefKeys.h"
 #include "SCRIPTS/title/TitleMenu.h"
 
@@ -33,9 +34,7 @@ void Closet::describe(plat::ClassBuilder<Closet>& c) {
 void Closet::start() {
   plat::Engine& e = engine();
   prefkeys::WhichOne.write(e.prefs(), 1);
-  if (endings != 0) return;
-  pickRandom(e);
-  pie();
+  menutaps::firstSong(*this);
 }
 
 void Closet::playClick() { menuscreen::click(object(), clickSound); }
@@ -52,11 +51,7 @@ void Closet::dress(int outfit) {
 void Closet::update() {
   plat::Engine& e = engine();
   menuscreen::Pointer p(e, classWide(e).hit2d, ray, inCheck, onClick);
-  if (p.back()) {
-    startRoutine(back());
-    playClick();
-  }
-  if (!p.released()) return;
+  if (!menutaps::backThenRelease(p, *this)) return;
 
   // Each button is a test of its own, in this order; the names differ, so one release acts on one
   // button at most.
@@ -92,13 +87,7 @@ void Closet::update() {
   p.startThenClick("Rate", *this, &Closet::rate);
   p.startThenClick("More Games", *this, &Closet::games);
   p.startThenClick("Back", *this, &Closet::back);
-  // A song tap plays the song alone, without a click.
-  for (int song = 1; song <= kSongs; ++song)
-    if (p.tapped(buttonOf(song)) && pick(object(), buttonOf(song))) pie();
-  if (endingscenes::jumpTapped(p, e.prefs())) {
-    playClick();
-    startRoutine(transport());
-  }
+  menutaps::songsAndEndings(p, *this);
 }
 
 void Closet::pie() { play(object()); }

@@ -2,6 +2,7 @@
 
 #include "SCRIPTS/menus/EndingSceneTable.h"
 #include "SCRIPTS/menus/MenuScreen.h"
+#include "SCRIPTS/menus/MenuTaps.h"
 #include "SCRIPTS/shared/PrefKeys.h"
 #include "SCRIPTS/title/TitleMenu.h"
 
@@ -50,11 +51,7 @@ void SecretOptions::announceChoice() {
 void SecretOptions::update() {
   plat::Engine& e = engine();
   menuscreen::Pointer p(e, classWide(e).hit2d, ray, inCheck, onClick);
-  if (p.back()) {
-    startRoutine(back());
-    playClick();
-  }
-  if (!p.released()) return;
+  if (!menutaps::backThenRelease(p, *this)) return;
 
   // Each button is a test of its own; the names differ, so one release acts on one button at most.
   auto& prefs = e.prefs();
@@ -76,13 +73,7 @@ void SecretOptions::update() {
   p.startThenClick("Credits", *this, &SecretOptions::Credits);
   p.startThenClick("Rate", *this, &SecretOptions::rate);
   p.startThenClick("More Games", *this, &SecretOptions::games);
-  if (p.tapped("Support")) {
-    if (prefkeys::Supported.read(prefs) == 1)
-      startRoutine(secretMenu());
-    else
-      e.instantiate(support, {});
-    playClick();
-  }
+  menutaps::supportDoor(p, *this, support);
   p.startThenClick("Back", *this, &SecretOptions::back);
   p.startThenClick("Follow", *this, &SecretOptions::follow);
 }

@@ -3,6 +3,7 @@
 #include "Plugins/WhichPlatform.h"
 #include "SCRIPTS/menus/EndingSceneTable.h"
 #include "SCRIPTS/menus/MenuScreen.h"
+#include "SCRIPTS/menus/MenuTaps.h"
 #include "SCRIPTS/shared/PrefKeys.h"
 
 namespace {
@@ -40,9 +41,7 @@ void creditsscene::start() {
   plat::Engine& e = engine();
   // The credits screen reads the selector's copy of the platform code, not the title's.
   menuscreen::tellDesktopStore(e, WhichPlatform::classWide(e).whichPlatform, kCreditsAchievement);
-  if (endings != 0) return;
-  pickRandom(e);
-  pie();
+  menutaps::firstSong(*this);
 }
 
 void creditsscene::playClick() { menuscreen::click(object(), clickSound); }
@@ -50,34 +49,18 @@ void creditsscene::playClick() { menuscreen::click(object(), clickSound); }
 void creditsscene::update() {
   plat::Engine& e = engine();
   menuscreen::Pointer p(e, classWide(e).hit2d, ray, inCheck, onClick);
-  if (p.back()) {
-    startRoutine(back());
-    playClick();
-  }
-  if (!p.released()) return;
+  if (!menutaps::backThenRelease(p, *this)) return;
 
   // Each button is a test of its own; the names differ, so one release acts on one button at most.
   p.startThenClick("Start", *this, &creditsscene::Starter);
   p.startThenClick("Credits", *this, &creditsscene::Credits);
   p.startThenClick("Rate", *this, &creditsscene::rate);
   p.startThenClick("More Games", *this, &creditsscene::games);
-  if (p.tapped("Support")) {
-    if (prefkeys::Supported.read(e.prefs()) == 1)
-      startRoutine(secretMenu());
-    else
-      e.instantiate(support, {});
-    playClick();
-  }
+  menutaps::supportDoor(p, *this, support);
   p.startThenClick("Back", *this, &creditsscene::back);
   p.startThenClick("Privacy", *this, &creditsscene::privacy);
   p.startThenClick("Follow", *this, &creditsscene::follow);
-  // A song tap plays the song alone, without a click.
-  for (int song = 1; song <= kSongs; ++song)
-    if (p.tapped(buttonOf(song)) && pick(object(), buttonOf(song))) pie();
-  if (endingscenes::jumpTapped(p, e.prefs())) {
-    playClick();
-    startRoutine(transport());
-  }
+  menutaps::songsAndEndings(p, *this);
 }
 
 void creditsscene::pie() {

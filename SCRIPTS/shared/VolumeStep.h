@@ -9,7 +9,9 @@ namespace volumestep {
 
 inline constexpr float kSteps[] = {1.0f, 0.7f, 0.4f, 0.0f};
 
-// Moves "Volume" on and applies it to the listener; false when the stored value is no step.
+// Moves "Volume" on and applies it to the listener; false when the stored value is no step. The
+// listener changes first: the store's save waits on the disk, and the button's click, already queued,
+// must not be mixed at the old volume meanwhile.
 inline bool advance(plat::Engine& engine) {
   auto& prefs = engine.prefs();
   float next;
@@ -23,8 +25,8 @@ inline bool advance(plat::Engine& engine) {
     next = 1.0f;
   else
     return false;
-  prefkeys::Volume.write(prefs, next);
   engine.setListenerVolume(next);
+  prefkeys::Volume.write(prefs, next);
   return true;
 }
 

@@ -1,6 +1,10 @@
 // The title screen, played headless: first start, later starts, the language chooser, the volume
 // button, taps that must not act, the scene change to the prologue and the store links by platform.
+#include <unistd.h>
+
+#include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,43 @@ TEST(TitleButtons, AudioStepsTheVolumeAndTheIconFollows) {
     EXPECT_EQ(h->obj("audio")->sprite->picture, s.icon);
   }
   EXPECT_EQ(clicks(*h).size(), 5u);
+}
+
+// The listener hears the new step while the store on disk still holds the old one: nothing waits on the
+// disk between the click and the volume it is mixed at.
+TEST(TitleButtons, AudioReachesTheListenerBeforeTheStoreIsSaved) {
+  struct DiskWatchingAudio : plat::SilentAudio {
+    std::filesystem::path file;
+    std::vector<std::pair<float, float>> heard;  // listener volume, "Volume" on disk at that moment
+    void setListenerVolume(float v) override { heard.emplace_back(v, plat::PreferenceStore(file).getFloat("Volume")); }
+  };
+  auto dir = std::filesystem::temp_directory_path() / ("marisot-volume-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  DiskWatchingAudio audio;
+  audio.file = dir / "prefs";
+  {
+    plat::PreferenceStore seed(audio.file);
+    for (const char* key : {"volumeCheck", "firstTime", "FirstAttempt"}) seed.setInt(key, 1);
+    seed.setFloat("Volume", 1.0f);
+  }
+  plat::Content content(kFixtures, MARISOT_CONTENT_DIR);
+  plat::PreferenceStore prefs(audio.file);
+  plat::Engine engine(content, prefs, audio, nullptr, nullptr, {});
+  engine.loadScene("Title");
+  plat::HeadlessRunner runner(engine, 60);
+  std::istringstream in("frames 1\ntap audio\ntap audio\n");
+  std::vector<plat::ScriptCommand> commands;
+  plat::ScriptError error;
+  ASSERT_TRUE(plat::parseInputScript(in, commands, error));
+  std::ostringstream err;
+  ASSERT_EQ(runner.run(commands, "script", err), 0) << err.str();
+  ASSERT_GE(audio.heard.size(), 2u);
+  auto last = audio.heard.end();
+  EXPECT_EQ(last[-2], (std::pair{0.7f, 1.0f}));
+  EXPECT_EQ(last[-1], (std::pair{0.4f, 0.7f}));
+  EXPECT_EQ(plat::PreferenceStore(audio.file).getFloat("Volume"), 0.4f);
+  std::filesystem::remove_all(dir);
 }
 
 TEST(TitleButtons, AudioLeavesAVolumeThatIsNoStepAloneButClicks) {

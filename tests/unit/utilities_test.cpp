@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "SCRIPTS/story/GrayChoices.h"
 #include "SCRIPTS/stage/MoveSprite.h"
+#include "SCRIPTS/story/GrayChoices.h"
 #include "SCRIPTS/title/TitleMenu.h"
 #include "game_harness.h"
 
@@ -102,39 +102,40 @@ TEST(UtilOverlay, TwoOverlaysAtOnceFollowTheCameraAndEachRecords) {
 }
 
 TEST(UtilGrayChoices, GreysALabelOnlyWhenEveryChoiceBehindItWasTaken) {
-  struct Row {
+  // In the player's terms: a prologue label stands for the six choices of the arc it opens, a route
+  // label for the two choices of the route it leads to, an ending label for itself alone.
+  struct Case {
+    const char* what;
     int whichOne;
-    std::vector<int> choices;
+    std::vector<int> taken;  // the "Choice N" keys at 1; every other key is 0
+    bool grey;
   };
-  const Row rows[] = {
-      {1, {5, 6, 7, 8, 9, 10}},
-      {2, {11, 12, 13, 14, 15, 16}},
-      {3, {17, 18, 19, 20, 21, 22}},
-      {4, {23, 24, 25, 26, 27, 28}},
-      {9, {7, 8}},
-      {10, {5, 6}},
-      {15, {13, 14}},
-      {16, {11, 12}},
-      {17, {19, 20}},
-      {18, {21, 22}},
-      {23, {25, 26}},
-      {24, {27, 28}},
-      {5, {5}},
-      {6, {6}},
-      {7, {7}},
-      {8, {8}},
-      {11, {11}},
-      {12, {12}},
-      {13, {13}},
-      {14, {14}},
-      {19, {19}},
-      {20, {20}},
-      {21, {21}},
-      {22, {22}},
-      {25, {25}},
-      {26, {26}},
-      {27, {27}},
-      {28, {28}},
+  const Case cases[] = {
+      {"first arc, all six of its choices", 1, {5, 6, 7, 8, 9, 10}, true},
+      {"first arc, only the murder route's two", 1, {9, 10}, false},
+      {"first arc, only its four endings", 1, {5, 6, 7, 8}, false},
+      {"second arc, all six", 2, {11, 12, 13, 14, 15, 16}, true},
+      {"third arc, all six", 3, {17, 18, 19, 20, 21, 22}, true},
+      {"fourth arc, all six", 4, {23, 24, 25, 26, 27, 28}, true},
+      {"fourth arc, the third arc's six", 4, {17, 18, 19, 20, 21, 22}, false},
+      {"to the dungeon, both its endings", 9, {7, 8}, true},
+      {"to the dungeon, its own key alone", 9, {9}, false},
+      {"to the cafe, both its endings", 10, {5, 6}, true},
+      {"to the cafe, the dungeon's endings", 10, {7, 8}, false},
+      {"to the hospital", 15, {13, 14}, true},
+      {"to the music store", 16, {11, 12}, true},
+      {"to the stalker's hedge", 17, {19, 20}, true},
+      {"to the date", 18, {21, 22}, true},
+      {"to childhood", 23, {25, 26}, true},
+      {"to the time machine", 24, {27, 28}, true},
+      {"to the time machine, childhood's endings", 24, {25, 26}, false},
+      {"an ending, taken", 5, {5}, true},
+      {"an ending, only its neighbour taken", 5, {6}, false},
+      {"the third arc's last ending, taken", 22, {22}, true},
+      {"the last ending, taken", 28, {28}, true},
+      {"a number of no label, everything taken", 0, {}, false},
+      {"a number past the table, everything taken", 29, {}, false},
+      {"a negative number, everything taken", -1, {}, false},
   };
   GameHarness h(kFixtures, MARISOT_CONTENT_DIR);
   h.play(std::string(kSeenBefore) + "frames 1");
@@ -150,19 +151,20 @@ TEST(UtilGrayChoices, GreysALabelOnlyWhenEveryChoiceBehindItWasTaken) {
   };
   const plat::Color gray{0.5f, 0.5f, 0.5f, 1}, white{1, 1, 1, 1};
 
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.whichOne);
-    for (int n = 1; n <= 28; ++n) choice(n, 0);
-    for (int n : row.choices) choice(n, 1);
-    EXPECT_EQ(shownColour(row.whichOne), gray);
-    for (int n : row.choices) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool everything = c.taken.empty();
+    for (int n = 1; n <= 28; ++n) choice(n, everything ? 1 : 0);
+    for (int n : c.taken) choice(n, 1);
+    EXPECT_EQ(shownColour(c.whichOne), c.grey ? gray : white);
+    if (!c.grey) continue;
+    // One choice behind it still open keeps the label white, whichever choice it is.
+    for (int n : c.taken) {
       choice(n, 0);
-      EXPECT_EQ(shownColour(row.whichOne), white) << "without Choice " << n;
+      EXPECT_EQ(shownColour(c.whichOne), white) << "without Choice " << n;
       choice(n, 1);
     }
   }
-  for (int n = 1; n <= 28; ++n) choice(n, 1);
-  for (int outside : {0, -1, 29, 100}) EXPECT_EQ(shownColour(outside), white) << outside;
 }
 
 TEST(UtilDifferentLanguage, LabelsTakeTheStoredLanguageWhenCreated) {

@@ -33,6 +33,12 @@ def heart_d(x, y, r):
         n(x + r * 0.6), n(y - r * 1.2), n(x + r * 1.6), n(y), n(x), n(y + r))
 
 
+def label_area(x0, y0, x1, y1):
+    """Where the game may set a label on the picture: an invisible box, clear of every ornament,
+    that the layout test reads back. Keep it in step with the ornaments drawn beside it."""
+    return rect(x0, y0, x1 - x0, y1 - y0, id="label-area")
+
+
 def panel(s, w, h, rx, alpha=0.88, rim=PINK, inset=8):
     """A rounded plum panel with a pink rim and an inner gold line."""
     fill = s.lin(0, 0, 0, 1, ((0, "#4a2a63", alpha), (1, PLUM_D, alpha)))
@@ -105,19 +111,41 @@ def button_menu(s):
     return out
 
 
+# The rewind arrow sits high, so that its small label fits under it inside the rim.
 def button_rewind(s):
     out = button_base(s, 200, 90)
-    out.append(path("M68,45 L96,22 L96,36 C122,34 140,44 140,66 C132,56 120,52 96,54 L96,68 Z", WHITE, INK, 3))
+    arrow = path("M68,45 L96,22 L96,36 C122,34 140,44 140,66 C132,56 120,52 96,54 L96,68 Z", WHITE, INK, 3.75)
+    out.append(move(arrow, 20.8, -3.6, 0.8))  # now 14 to 52 high
+    out.append(label_area(16, 58, 184, 84))
     return out
 
 
-def button_wide(s):
-    w, h = 420, 110
+def pill(s, w, h):
+    """The pink pill every wide button is made of, without its ornaments."""
     fill = s.lin(0, 0, 0, 1, ((0, "#fff2f8"), (1, "#ffc2de")))
     return [rect(4, 4, w - 8, h - 8, fill, "#c2457f", 5, rx=48),
             rect(14, 12, w - 28, h - 24, None, WHITE, 3, rx=40, sop=0.9),
-            rect(24, 14, w - 48, 30, s.lin(0, 0, 0, 1, ((0, WHITE, 0.8), (1, WHITE, 0))), rx=15),
-            path(heart_d(38, 56, 8), "#ff7ab0", op=0.8), path(heart_d(w - 38, 56, 8), "#ff7ab0", op=0.8)]
+            rect(24, 14, w - 48, 30, s.lin(0, 0, 0, 1, ((0, WHITE, 0.8), (1, WHITE, 0))), rx=15)]
+
+
+def button_wide(s):
+    w = 420
+    return pill(s, w, 110) + [path(heart_d(38, 56, 8), "#ff7ab0", op=0.8), path(heart_d(w - 38, 56, 8), "#ff7ab0", op=0.8),
+                              label_area(52, 11, w - 52, 99)]
+
+
+# A gallery entry: a soft well on the left holds the tick or the lock, so the label has the rest.
+def button_entry(s):
+    w = 460
+    return pill(s, w, 110) + [circle(58, 55, 40, "#ffe4f1", "#e88ab8", 2.5, sop=0.8),
+                              path(heart_d(w - 30, 56, 7), "#ff7ab0", op=0.8), label_area(100, 11, w - 42, 99)]
+
+
+# A jukebox song: long titles, so the hearts stay small and close to the rim.
+def button_song(s):
+    w = 500
+    return pill(s, w, 100) + [path(heart_d(27, 51, 6), "#ff7ab0", op=0.8), path(heart_d(w - 27, 51, 6), "#ff7ab0", op=0.8),
+                              label_area(38, 12, w - 38, 88)]
 
 
 def choice_button(s):
@@ -126,11 +154,13 @@ def choice_button(s):
     return [rect(4, 4, w - 8, h - 8, fill, "#b23d78", 5, rx=30),
             rect(14, 12, w - 28, h - 24, None, WHITE, 3, rx=24, sop=0.9),
             rect(24, 14, w - 48, 28, s.lin(0, 0, 0, 1, ((0, WHITE, 0.8), (1, WHITE, 0))), rx=12),
-            path(star_d(44, 55, 14), GOLD, INK, 2), path(star_d(w - 44, 55, 14), GOLD, INK, 2)]
+            path(star_d(44, 55, 14), GOLD, INK, 2), path(star_d(w - 44, 55, 14), GOLD, INK, 2),
+            label_area(60, 11, w - 60, 99)]
 
 
+# Panels that carry text are opaque: what lies behind them must not show through the lines.
 def menu_panel(s):
-    return panel(s, 800, 600, 40, 0.92) + corner_stars(800, 600, 34, 14)
+    return panel(s, 800, 600, 40, 1) + corner_stars(800, 600, 34, 14) + [label_area(32, 24, 768, 576)]
 
 
 def choice_panel(s):
@@ -138,11 +168,11 @@ def choice_panel(s):
 
 
 def language_panel(s):
-    out = panel(s, 900, 600, 44, 0.94) + corner_stars(900, 600, 34, 14)
+    out = panel(s, 900, 600, 44, 1) + corner_stars(900, 600, 34, 14)
     # a little globe emblem at the top, no letters
     out += [circle(450, 80, 36, s.rad(0.4, 0.35, 0.7, ((0, "#bff0ff"), (1, "#3ea0d8"))), INK, 3),
             ellipse(450, 80, 16, 36, None, INK, 2), line(414, 80, 486, 80, INK, 2),
-            path("M420,62 Q450,70 480,62 M420,98 Q450,90 480,98", None, INK, 2)]
+            path("M420,62 Q450,70 480,62 M420,98 Q450,90 480,98", None, INK, 2), label_area(36, 24, 864, 576)]
     return out
 
 
@@ -260,7 +290,7 @@ def jukebox_label(lit):
             rim, glow = PINK, []
         return glow + [rect(6, 6, 148, 58, fill, INK, 4, rx=20), rect(12, 11, 136, 48, None, rim, 2.5, rx=15),
                        circle(24, 35, 5, GOLD if lit else "#9a7ab8", INK, 1.5),
-                       circle(136, 35, 5, GOLD if lit else "#9a7ab8", INK, 1.5)]
+                       circle(136, 35, 5, GOLD if lit else "#9a7ab8", INK, 1.5), label_area(30, 10.5, 130, 59.5)]
     return fn
 
 
@@ -283,6 +313,17 @@ def title_logo(s):
     for x, y in ((300, 44), (520, 40), (350, 262), (460, 268)):
         out.append(circle(x, y, 5, WHITE, INK, 2))
     return out
+
+
+def app_icon(s):
+    """The title logo's heart and star alone, on a square: the desktop's and the window's icon."""
+    r = 104  # the heart spans about 0.93 r either side and 0.95 r above and 1 r below its centre
+    cx, cy = 128, 119
+    k = r / 84.0  # the logo's heart is r = 84
+    fill = s.rad(0.4, 0.3, 0.8, ((0, "#ff7a9a"), (0.6, "#e8324f"), (1, "#a81b3a")))
+    return [path(heart_d(cx, cy, r), fill, INK, 9),
+            path(heart_d(cx - 20 * k, cy - 40 * k, 22 * k), WHITE, op=0.35),
+            path(star_d(cx, cy, 48 * k), s.rad(0.5, 0.4, 0.6, ((0, "#fffbe0"), (1, GOLD))), INK, 6)]
 
 
 def petal(s):
@@ -362,6 +403,8 @@ PICTURES = {
     "button-rewind": lambda: doc(200, 90, button_rewind),
     "menu-panel": lambda: doc(800, 600, menu_panel),
     "button-wide": lambda: doc(420, 110, button_wide),
+    "button-entry": lambda: doc(460, 110, button_entry),
+    "button-song": lambda: doc(500, 100, button_song),
     "choice-panel": lambda: doc(1200, 700, choice_panel),
     "choice-button": lambda: doc(800, 110, choice_button),
     "language-panel": lambda: doc(900, 600, language_panel),
@@ -389,3 +432,8 @@ PICTURES = {
 }
 for _k in range(1, 9):
     PICTURES["overlay-%d" % _k] = (lambda k: lambda: doc(223, 1000, overlay(k)))(_k)
+
+# Pictures for the desktop rather than the game's content (see make_art.py).
+ICONS = {
+    "marisot": lambda: doc(256, 256, app_icon),
+}

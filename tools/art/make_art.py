@@ -13,6 +13,8 @@ sys.path.insert(0, HERE)
 import heroine  # noqa: E402
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "content", "art"))
+# The desktop icon lives with the desktop entry; the build draws its PNG sizes and the window icon from it.
+ICON_OUT = os.path.normpath(os.path.join(HERE, "..", "..", "packaging"))
 
 
 def pictures():
@@ -39,19 +41,23 @@ def pictures():
     return pics
 
 
-def main(argv):
-    os.makedirs(OUT, exist_ok=True)
-    pics = pictures()
-    wanted = argv[1:]
+def write(out, pics, wanted):
+    os.makedirs(out, exist_ok=True)
     count = 0
     for name in sorted(pics):
         if wanted and not any(name.startswith(w) for w in wanted):
             continue
         text = pics[name]()
-        with open(os.path.join(OUT, name + ".svg"), "w", encoding="utf-8", newline="\n") as f:
+        with open(os.path.join(out, name + ".svg"), "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
         count += 1
-    print("wrote %d pictures to %s" % (count, OUT))
+    print("wrote %d pictures to %s" % (count, out))
+
+
+def main(argv):
+    import interface
+    write(OUT, pictures(), argv[1:])
+    write(ICON_OUT, interface.ICONS, argv[1:])
 
 
 if __name__ == "__main__":

@@ -265,6 +265,23 @@ SDL_Texture* Painter::texture(const std::string& name, float shownWidth, float s
   return tex;
 }
 
+// The font is opened at the size the line shows, so glyphs are drawn sharp, not scaled.
+int Painter::pointsFor(float linePx) const {
+  return std::clamp(int(std::lround(linePx / fontHeightPerPoint_)), 1, 400);
+}
+
+SDL_FPoint Painter::textExtent(const std::string& text, float linePx) {
+  if (text.empty() || !(linePx >= 1)) return {0, 0};
+  int points = pointsFor(linePx);
+  TTF_Font* f = font(points);
+  if (!f) return {0, 0};
+  float scale = linePx / float(TTF_FontHeight(f));
+  const Label& lbl = label(text, points);
+  float widest = 0;
+  for (const Line& line : lbl.lines) widest = std::max(widest, line.width * scale);
+  return {widest, float(lbl.lines.size()) * linePx};
+}
+
 TTF_Font* Painter::font(int pointSize) {
   auto it = fonts_.find(pointSize);
   if (it != fonts_.end()) return it->second;
@@ -322,8 +339,7 @@ void Painter::drawText(const plat::DrawText& text) {
   SDL_FPoint top = text.screenSpace ? SDL_FPoint{text.anchor.x, text.anchor.y} : toCanvas(text.anchor);
   float linePx = text.screenSpace ? text.lineHeight : text.lineHeight * pixelsPerUnit_;
   if (!(linePx >= 1)) return;
-  // The font is opened at the size the line shows, so glyphs are drawn sharp, not scaled.
-  int points = std::clamp(int(std::lround(linePx / fontHeightPerPoint_)), 1, 400);
+  int points = pointsFor(linePx);
   TTF_Font* f = font(points);
   if (!f) return;
   float scale = linePx / float(TTF_FontHeight(f));

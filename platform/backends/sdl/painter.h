@@ -30,6 +30,8 @@ class Painter {
   // Clears the canvas and draws the list; presenting is the caller's.
   void draw(const plat::DrawList& list);
   std::size_t rasterisedCount() const { return rasterised_; }
+  // The canvas pixels `text` covers when drawn `linePx` high: its widest line and all its lines.
+  SDL_FPoint textExtent(const std::string& text, float linePx);
 
  private:
   struct Picture {
@@ -53,6 +55,7 @@ class Painter {
   SDL_Texture* texture(const std::string& name, float shownWidth, float shownHeight);
   Picture& picture(const std::string& name);
   TTF_Font* font(int pointSize);
+  int pointsFor(float linePx) const;
   Label& label(const std::string& text, int pointSize);
   void dropUnusedLabels();
   SDL_FPoint toCanvas(plat::Vec2 world) const;

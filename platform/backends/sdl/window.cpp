@@ -11,6 +11,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/backends/sdl/desktop.h"
 #include "platform/backends/sdl/painter.h"
 
 extern char** environ;
@@ -41,6 +42,12 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
+  try {
+    desktop::refuseUnseenDriver();
+  } catch (...) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw;
+  }
   window_ = SDL_CreateWindow("Marisot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kCanvasWidth, kCanvasHeight,
                              SDL_WINDOW_RESIZABLE);
   if (!window_) {
@@ -66,6 +73,8 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw;
   }
+  // Only now: creating the renderer may replace the system's window under the SDL one.
+  desktop::dress(window_);
   frameStart_ = SDL_GetPerformanceCounter();
   nextFrame_ = frameStart_;
 }
@@ -75,6 +84,7 @@ Window::~Window() {
   painter_.reset();
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
+  desktop::undress();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -85,6 +95,7 @@ bool Window::poll(plat::FrameInput& in) {
   Pointer& p = *pointer_;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    desktop::notice(e);
     if (e.type == SDL_QUIT)
       closed = true;
     else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
@@ -111,6 +122,7 @@ bool Window::poll(plat::FrameInput& in) {
     }
     p.pending.pop_front();
   }
+  closed |= desktop::windowGone();  // destroyed by another program: a quit like any other
   in.pointer = p.at;
   in.held = p.isDown;
   in.quit = closed;
@@ -222,6 +234,11 @@ bool OffscreenCanvas::write(const plat::DrawList& list, const std::filesystem::p
 }
 
 std::size_t OffscreenCanvas::rasterisedCount() const { return painter_->rasterisedCount(); }
+
+plat::Vec2 OffscreenCanvas::textExtent(const std::string& text, float linePx) {
+  SDL_FPoint size = painter_->textExtent(text, linePx);
+  return {size.x, size.y};
+}
 
 bool writeScreenshot(const plat::DrawList& list, const std::filesystem::path& contentDir,
                      const std::filesystem::path& png, std::string* error) {

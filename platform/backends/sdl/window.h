@@ -69,6 +69,8 @@ class OffscreenCanvas {
   void draw(const plat::DrawList& list);
   bool write(const plat::DrawList& list, const std::filesystem::path& png, std::string* error);
   std::size_t rasterisedCount() const;
+  // The canvas pixels `text` covers when drawn `linePx` high, with the font the canvas draws with.
+  plat::Vec2 textExtent(const std::string& text, float linePx);
   const std::filesystem::path& contentDir() const { return contentDir_; }
 
  private:
