@@ -67,7 +67,12 @@ TEST_P(RandomInput, TheScenePlaysOn) {
       case 1:
       case 2: {
         auto names = tappable(*g.engine);
-        cmd = names.empty() ? "frames 1" : "tap " + names[rng() % names.size()];
+        if (names.empty())
+          cmd = "frames 1";
+        else if (rng() % 3)
+          cmd = "tap " + names[rng() % names.size()];
+        else
+          cmd = "hold " + names[rng() % names.size()] + " " + std::to_string(1 + rng() % 90);
         break;
       }
       case 3:
