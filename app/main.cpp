@@ -32,6 +32,7 @@ const char* kUsage =
     "  --fps N              headless frame rate (default 60)\n"
     "  --platform-code N    the platform code (0, 1 or 2) instead of the content's value\n"
     "  --check-content      check every scene, template and script; print each problem; exit 1 if any\n"
+    "  --strict             with --check-content: warnings fail the check too\n"
     "  --frames N           in a window: quit after N frames (smoke tests)\n"
     "  --window-shot FILE   in a window with --frames: save what the window shows at the end as a PNG\n"
     "  --help               this text\n";
@@ -39,6 +40,7 @@ const char* kUsage =
 struct Options {
   bool headless = false;
   bool check = false;
+  bool strict = false;
   std::optional<std::string> input, trace, prefs;
   std::string content;  // empty: found by findContent()
   std::uint32_t seed = 0;
@@ -78,6 +80,8 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
       o.headless = true;
     } else if (a == "--check-content") {
       o.check = true;
+    } else if (a == "--strict") {
+      o.strict = true;
     } else if (a == "--frames") {
       if (!value(v) || !wholeNumber(v, 1, 100000000L, n)) return usageError("--frames needs a number of frames");
       o.frames = n;
@@ -104,6 +108,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
   if (!o.headless && (o.input || o.trace)) return usageError("--input and --trace go with --headless");
   if (o.headless && (o.frames || o.windowShot)) return usageError("--frames and --window-shot go with the window");
   if (o.windowShot && !o.frames) return usageError("--window-shot needs --frames");
+  if (o.strict && !o.check) return usageError("--strict goes with --check-content");
   return std::nullopt;
 }
 
@@ -130,10 +135,19 @@ std::string findContent() {
 
 int checkContent(const Options& o) {
   plat::Content content(o.content);
-  auto problems = content.check("Title");
-  for (auto& p : problems) std::cout << p << "\n";
-  if (problems.empty()) std::cout << "content: no problems\n";
-  return problems.empty() ? 0 : 1;
+  plat::CheckReport report = content.review("Title");
+  for (auto& p : report.errors) std::cout << p << "\n";
+  // Warnings come after every problem, marked, so that a writer sees what fails first.
+  for (auto& w : report.warnings) {
+    auto colon = w.find(": ");
+    std::cout << w.substr(0, colon) << ": warning: " << w.substr(colon == std::string::npos ? w.size() : colon + 2)
+              << "\n";
+  }
+  std::cout << "content: " << (report.errors.empty() ? "no" : std::to_string(report.errors.size())) << " problem"
+            << (report.errors.size() == 1 ? "" : "s") << ", " << report.warnings.size() << " warning"
+            << (report.warnings.size() == 1 ? "" : "s") << (o.strict ? " (strict: warnings fail)" : "") << "\n";
+  bool failed = !report.errors.empty() || (o.strict && !report.warnings.empty());
+  return failed ? 1 : 0;
 }
 
 int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore& prefs) {

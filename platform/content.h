@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -63,6 +64,19 @@ struct SceneDesc {
   std::vector<ObjectDesc> objects;
 };
 
+// What --check-content finds: errors (the check fails), warnings (listed apart; they fail only a
+// strict check), and what the checks learn on the way: the scenes something leads to, the pictures,
+// sounds and templates content names.
+struct CheckReport {
+  std::vector<std::string> errors;
+  std::vector<std::string> warnings;
+  std::set<std::string> reached;
+  std::set<std::string> pictures, sounds, templates;
+};
+
+// The byte offset of the first byte that is no part of a UTF-8 letter, or npos.
+std::size_t invalidUtf8At(const std::string& s);
+
 struct Settings {
   std::map<std::string, std::string> links;  // link kind -> address
 };
@@ -105,9 +119,14 @@ class Content {
   // Checks of the game's own data (scene scripts) register here and run in --check-content.
   using Checker = std::function<void(Content&, std::vector<std::string>& problems)>;
   static void addChecker(Checker c);
+  // Checks that see the whole report (links between scenes, what is used, warnings).
+  using Reviewer = std::function<void(Content&, CheckReport&)>;
+  static void addReviewer(Reviewer r);
   // Loads every scene, template and script and checks every reference; returns the problems. A missing
   // or empty folder is one, and so is a missing `firstScene` when one is named.
   std::vector<std::string> check(const std::string& firstScene = {});
+  // The same check, with its warnings.
+  CheckReport review(const std::string& firstScene = {});
 
  private:
   ObjectDesc parseTemplateFile(const std::filesystem::path& file);

@@ -119,15 +119,25 @@ inline void checkYamlBounds(const std::string& file, const YAML::Node& root) {
   walk(walk, root, 0);
 }
 
-inline YAML::Node parseYaml(const std::string& file, const std::string& text) {
-  YAML::Node root;
-  try {
-    root = YAML::Load(text);
-  } catch (const YAML::Exception& e) {
-    throw ContentError(file, e.mark.line + 1, e.msg);
+// The first line up to `last` that opens a double quote and does not close it, or 0. YAML reads such a
+// quote on into the next lines and reports the problem where it gives up, lines later.
+inline int unclosedQuoteLine(const std::filesystem::path& file, int last) {
+  std::ifstream in(file);
+  std::string line;
+  for (int n = 1; n <= last && std::getline(in, line); ++n) {
+    bool open = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      if (open && line[i] == '\\') {
+        ++i;
+      } else if (line[i] == '"') {
+        open = !open;
+      } else if (!open && line[i] == '#' && (i == 0 || line[i - 1] == ' ')) {
+        break;
+      }
+    }
+    if (open) return n;
   }
-  checkYamlBounds(file, root);
-  return root;
+  return 0;
 }
 
 inline YAML::Node loadYaml(const std::filesystem::path& file) {
@@ -138,7 +148,18 @@ inline YAML::Node loadYaml(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(file.string(), 0, "cannot be read");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return parseYaml(file.string(), text);
+  YAML::Node root;
+  try {
+    root = YAML::Load(text);
+  } catch (const YAML::Exception& e) {
+    if (int quote = unclosedQuoteLine(file, e.mark.line + 1))
+      throw ContentError(file.string(), quote,
+                         "a double quote opens a text here and is not closed on this line (a quote inside a text is "
+                         "written \\\")");
+    throw ContentError(file.string(), e.mark.line + 1, e.msg);
+  }
+  checkYamlBounds(file.string(), root);
+  return root;
 }
 
 }  // namespace plat

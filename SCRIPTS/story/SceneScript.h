@@ -49,6 +49,10 @@ struct ScriptStep {
   std::array<std::string, kLanguages> lines;
   std::string exitTarget;
   int fileLine = 0;
+  std::array<int, kLanguages> lineAt{};             // the file line of each language's line
+  std::array<bool, kLanguages> sameOnPurpose{};     // `same`: this line matches the English one on purpose
+  std::array<int, kLanguages> aliasOf{-1, -1, -1};  // a YAML alias: the language of the line it copies
+  int exitLine = 0;
 
   const StepAction& actionIn(int language) const { return overrides[language] ? *overrides[language] : action; }
   bool has(ScriptEvent::Kind k, int language) const {
@@ -63,6 +67,9 @@ struct ScriptSegment {
   std::string button;  // the choice button that opens a branch ("Choice 1")
   std::string key;     // the ChoiceKey it stores ("Choice 9"); empty: none
   int keyNumber = 0;   // its number (9)
+  int fileLine = 0;
+  int buttonLine = 0;
+  int keyLine = 0;
   std::map<int, ScriptStep> steps;
   int firstStep() const { return steps.empty() ? 0 : steps.begin()->first; }
   const ScriptStep* at(int n) const {
@@ -108,7 +115,19 @@ std::vector<std::string> displayLines(const std::string& line);
 // Loads and checks content/scripts/<cls>.yaml; kept for the run. Throws plat::ContentError.
 const SceneScript& sceneScript(plat::Content& content, const std::string& cls);
 
-// Reads a script file without keeping it (tests, checks).
+// Reads a script file without keeping it (tests, checks). Throws the first problem.
 SceneScript readSceneScript(const std::string& file);
+
+// Reads as much of a script file as can be read, adding every problem found to `errors`, each as
+// "file:line: message"; the steps that could not be read are left out.
+SceneScript readSceneScript(const std::string& file, std::vector<plat::ContentError>& errors);
+
+// What the content check adds to reading a script: every line's typography and translation, the
+// speakers the scene defines, the keys its branches store. Errors and warnings are "file:line: message".
+void reviewSceneScript(const SceneScript& s, std::vector<std::string>& errors, std::vector<std::string>& warnings);
+
+// Typography problems of one text in a language (0 English, 1 French, 2 Spanish), in a writer's words:
+// an unclosed ¿ ¡ or «, a French plain space before ? ! : ; » or after «.
+std::vector<std::string> typographyProblems(const std::string& text, int language);
 
 }  // namespace story

@@ -526,40 +526,6 @@ def bg_institution(s):
     return out
 
 
-def bg_hideout(s):
-    ink = "#0a0806"
-    rng = R(11)
-    box = (320, 140, 1458, 660)
-    out = room(s, s.lin(0, 0, 0, 1, ((0, "#3a3228"), (1, "#241e18"))), "#2c2620", "#2c2620",
-               s.lin(0, 0, 0, 1, ((0, "#2a221a"), (1, "#14100c"))), "#181410", ink, box)
-    out += floor_lines(box, 12, ink, 0.6)
-    # boarded window
-    out += [rect(460, 210, 300, 220, "#1a2a3a", ink, 3)]
-    for y, a in ((240, -6), (300, 5), (370, -3)):
-        out.append(path("M440,%s L780,%s L780,%s L440,%s Z" % (n(y), n(y + a), n(y + a + 34), n(y + 34)), "#6a5038", ink, 3))
-    # a wall of pinned papers (blank) linked by strings
-    pins = []
-    for i in range(7):
-        x, y = 1000 + (i % 4) * 100 + rng.uniform(-10, 10), 200 + (i // 4) * 150 + rng.uniform(-10, 10)
-        out.append(rect(x, y, 70, 86, rng.choice(("#d8d0b8", "#c8c0a8", "#e0d8c0")), ink, 2, transform=None))
-        pins.append((x + 35, y + 6))
-    for a, b in zip(pins, pins[2:]):
-        out.append(line(a[0], a[1], b[0], b[1], "#c02030", 2.5, op=0.8))
-    for p in pins:
-        out.append(circle(p[0], p[1], 5, "#e03040", ink, 1.5))
-    # one bare bulb
-    out += [line(889, 0, 889, 180, ink, 3), glow(s, 889, 200, 420, "#ffd070", 0.5),
-            ellipse(889, 200, 16, 20, "#fff0b0", ink, 2), rect(880, 176, 18, 12, "#5a5048", ink, 2)]
-    # old sofa and crates
-    out += [rect(60, 660, 460, 120, "#5a3a32", ink, 3, rx=20), rect(40, 600, 90, 190, "#5a3a32", ink, 3, rx=24),
-            rect(450, 600, 90, 190, "#5a3a32", ink, 3, rx=24), rect(120, 620, 340, 70, "#6a4a40", ink, 3, rx=18)]
-    for x, y, w in ((1340, 620, 160), (1500, 620, 180), (1420, 480, 150)):
-        out += [rect(x, y, w, 140, "#6a5038", ink, 3), line(x, y, x + w, y + 140, ink, 2, op=0.6),
-                line(x + w, y, x, y + 140, ink, 2, op=0.6)]
-    out.append(vignette(s, "#000000", 0.75))
-    return out
-
-
 def bg_rooftop_night(s):
     ink = "#08081a"
     rng = R(12)
@@ -1203,7 +1169,7 @@ def _reg(name, fn, h=H):
 for _name, _fn in (("bg-title", bg_title), ("bg-menu", bg_menu), ("bg-gallery", bg_gallery), ("bg-closet", bg_closet),
                    ("bg-credits", bg_credits), ("bg-live", bg_live), ("bg-secret", bg_secret),
                    ("bg-street-night", bg_street_night), ("bg-dungeon", bg_dungeon), ("bg-cafe", bg_cafe),
-                   ("bg-institution", bg_institution), ("bg-hideout", bg_hideout), ("bg-rooftop-night", bg_rooftop_night),
+                   ("bg-institution", bg_institution), ("bg-rooftop-night", bg_rooftop_night),
                    ("bg-alley-night", bg_alley_night), ("bg-mansion", bg_mansion),
                    ("bg-street-day", bg_street_day), ("bg-hospital-garden", bg_hospital_garden),
                    ("bg-hospital-room", bg_hospital_room), ("bg-music-store", bg_music_store), ("bg-agency", bg_agency),
