@@ -139,9 +139,14 @@ CheckReport Content::review(const std::string& firstScene) {
   std::vector<std::string>& problems = report.errors;
   // A folder that is missing, is a file, or holds no scenes is no content, however little it holds.
   std::error_code ec;
-  if (!fs::exists(dir_, ec)) return {{dir_.string() + ":0: no such content folder"}};
-  if (!fs::is_directory(dir_, ec)) return {{dir_.string() + ":0: not a folder; the content is a folder"}};
-  if (sceneNames().empty()) return {{dir_.string() + ":0: no scenes (scenes/*.yaml) in the content folder"}};
+  std::string noContent = !fs::exists(dir_, ec)         ? "no such content folder"
+                          : !fs::is_directory(dir_, ec) ? "not a folder; the content is a folder"
+                          : sceneNames().empty()        ? "no scenes (scenes/*.yaml) in the content folder"
+                                                        : "";
+  if (!noContent.empty()) {
+    problems.push_back(dir_.string() + ":0: " + noContent);
+    return report;
+  }
   if (!firstScene.empty() && !hasScene(firstScene))
     problems.push_back(scenePath(firstScene).string() + ":0: no scene named \"" + firstScene +
                        "\", where the game starts");
