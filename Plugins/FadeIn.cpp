@@ -63,5 +63,3 @@ void FadeIn::update() {
     self.setPosition({c.x, c.y, p.z});
   }
 }
-
-MARISOT_BEHAVIOUR(FadeIn)

@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the "Transfer" template, placed by every scene change.
 // The scene-change overlay: eight pieces fade in over the old scene, the overlay lives through the
 // load, fades out over the new scene, records the ending reached last and removes itself.
 #include "platform/engine.h"

@@ -21,5 +21,3 @@ void WhichPlatform::awake() {
   }
   e.sendMessage(e.mainCamera(), "sendPlatform", cw.whichPlatform);
 }
-
-MARISOT_BEHAVIOUR(WhichPlatform)

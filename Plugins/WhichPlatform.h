@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: "Title" and "Outfits".
 // The platform selector: reports the build's PlatformCode to the title screen. The first copy of a
 // run fixes the code; later copies report that one, not their own.
 #include "platform/engine.h"

@@ -1,15 +1,19 @@
 // marisot: the command line. It chooses a backend (a window, or the headless runner) and runs the
 // game from the title screen.
+#include <dlfcn.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "SCRIPTS/classes.h"
+#include "app/window/window_module.h"
 #include "platform/backends/headless/runner.h"
-#include "platform/backends/sdl/window.h"
 #include "platform/engine.h"
 #include "platform/number.h"
 
@@ -20,12 +24,29 @@
 
 namespace {
 
+// The window module, beside the program, loaded the first time it is needed; null (with a message on
+// `error`) when it cannot be.
+void* windowSymbol(const char* name, std::string* error) {
+  static void* module = nullptr;
+  static std::string failure;
+  if (!module && failure.empty()) {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::filesystem::path file = (ec ? std::filesystem::path(".") : self.parent_path()) / marisot::kWindowModule;
+    module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) failure = "cannot load the window module: " + std::string(::dlerror());
+  }
+  void* sym = module ? ::dlsym(module, name) : nullptr;
+  if (!sym && error) *error = failure.empty() ? std::string("the window module lacks ") + name : failure;
+  return sym;
+}
+
 const char* kUsage =
     "usage: marisot [options]\n"
     "  (none)               play in a window, starting on the title screen\n"
     "  --headless           run without a window or sound, at a fixed frame step\n"
-    "  --input FILE         with --headless: the input script to play ('-' reads standard input)\n"
-    "  --trace FILE         with --headless: where the trace goes ('-', the default, is standard output)\n"
+    "  --input FILE         the input script to play ('-' reads standard input); a window plays it in real time\n"
+    "  --trace FILE         where the trace goes ('-' is standard output, the default of --headless)\n"
     "  --prefs FILE         the preference file to use instead of the one in the user's data folder\n"
     "  --content DIR        read content from DIR\n"
     "  --seed N             seed of the random numbers\n"
@@ -35,6 +56,7 @@ const char* kUsage =
     "  --strict             with --check-content: warnings fail the check too\n"
     "  --frames N           in a window: quit after N frames (smoke tests)\n"
     "  --window-shot FILE   in a window with --frames: save what the window shows at the end as a PNG\n"
+    "  --frame-times FILE   in a window: write each frame's start and end (ns) and whether it presented\n"
     "  --help               this text\n";
 
 struct Options {
@@ -47,7 +69,7 @@ struct Options {
   int fps = 60;
   std::optional<int> platformCode;
   long frames = 0;  // window: quit after this many frames, 0 for never
-  std::optional<std::string> windowShot;
+  std::optional<std::string> windowShot, frameTimes;
 };
 
 int usageError(const std::string& msg) {
@@ -85,9 +107,11 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
     } else if (a == "--frames") {
       if (!value(v) || !wholeNumber(v, 1, 100000000L, n)) return usageError("--frames needs a number of frames");
       o.frames = n;
-    } else if (a == "--input" || a == "--trace" || a == "--prefs" || a == "--content" || a == "--window-shot") {
+    } else if (a == "--input" || a == "--trace" || a == "--prefs" || a == "--content" || a == "--window-shot" ||
+               a == "--frame-times") {
       if (!value(v) || v.empty()) return usageError(a + " needs a value");
       if (a == "--window-shot") o.windowShot = v;
+      if (a == "--frame-times") o.frameTimes = v;
       if (a == "--input") o.input = v;
       if (a == "--trace") o.trace = v;
       if (a == "--prefs") o.prefs = v;
@@ -105,8 +129,9 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
       return usageError("unknown option '" + a + "'");
     }
   }
-  if (!o.headless && (o.input || o.trace)) return usageError("--input and --trace go with --headless");
-  if (o.headless && (o.frames || o.windowShot)) return usageError("--frames and --window-shot go with the window");
+  if (o.headless && (o.frames || o.windowShot || o.frameTimes))
+    return usageError("--frames, --window-shot and --frame-times go with the window");
+  if (o.input && o.frames) return usageError("--frames goes without --input (the script says how long to play)");
   if (o.windowShot && !o.frames) return usageError("--window-shot needs --frames");
   if (o.strict && !o.check) return usageError("--strict goes with --check-content");
   return std::nullopt;
@@ -135,7 +160,9 @@ std::string findContent() {
 
 int checkContent(const Options& o) {
   plat::Content content(o.content);
-  plat::CheckReport report = content.review("Title");
+  plat::ClassRegistry classes;
+  registerGameClasses(classes);
+  plat::CheckReport report = content.review(classes, "Title");
   for (auto& p : report.errors) std::cout << p << "\n";
   // Warnings come after every problem, marked, so that a writer sees what fails first.
   for (auto& w : report.warnings) {
@@ -150,19 +177,36 @@ int checkContent(const Options& o) {
   return failed ? 1 : 0;
 }
 
+// Reads the input script named on the command line; an exit status when it cannot be read.
+std::optional<int> readScript(const Options& o, std::vector<plat::ScriptCommand>& commands, std::string& scriptName) {
+  scriptName = o.input.value_or("(no script)");
+  if (!o.input) return std::nullopt;
+  if (*o.input == "-") scriptName = "stdin";
+  auto script = *o.input == "-" ? plat::parseInputScript(std::cin, scriptName) : plat::readInputScript(*o.input);
+  if (auto* error = plat::failed(script)) {
+    if (error->line == 0) return usageError("cannot read the input script '" + *o.input + "': " + error->message);
+    std::cerr << error->text() << "\n";
+    return 2;
+  }
+  commands = std::move(std::get<0>(script));
+  return std::nullopt;
+}
+
+// Where the trace goes: `file` when one is named, else standard output. An exit status when it cannot.
+std::optional<int> openTrace(const std::string& name, std::ofstream& file, std::ostream*& out) {
+  out = &std::cout;
+  if (name == "-") return std::nullopt;
+  file.open(name);
+  if (!file) return usageError("cannot write the trace '" + name + "'");
+  out = &file;
+  return std::nullopt;
+}
+
 int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore& prefs) {
   std::vector<plat::ScriptCommand> commands;
-  std::string scriptName = o.input.value_or("(no script)");
-  if (o.input) {
-    if (*o.input == "-") scriptName = "stdin";
-    auto script = *o.input == "-" ? plat::parseInputScript(std::cin, scriptName) : plat::readInputScript(*o.input);
-    if (auto* error = plat::failed(script)) {
-      if (error->line == 0) return usageError("cannot read the input script '" + *o.input + "': " + error->message);
-      std::cerr << error->text() << "\n";
-      return 2;
-    }
-    commands = std::move(std::get<0>(script));
-  } else {
+  std::string scriptName;
+  if (auto status = readScript(o, commands, scriptName)) return *status;
+  if (!o.input) {
     // No script: run the title's first frame and stop.
     plat::ScriptCommand one;
     one.kind = plat::ScriptCommand::Kind::Frames;
@@ -170,29 +214,80 @@ int runHeadless(const Options& o, plat::Content& content, plat::PreferenceStore&
     commands.push_back(one);
   }
   std::ofstream traceFile;
-  std::ostream* traceOut = &std::cout;
-  if (o.trace && *o.trace != "-") {
-    traceFile.open(*o.trace);
-    if (!traceFile) return usageError("cannot write the trace '" + *o.trace + "'");
-    traceOut = &traceFile;
-  }
+  std::ostream* traceOut = nullptr;
+  if (auto status = openTrace(o.trace.value_or("-"), traceFile, traceOut)) return *status;
   plat::Trace trace(*traceOut);
   plat::SilentAudio audio;
   plat::Engine engine(content, prefs, audio, nullptr, &trace, {o.seed, o.platformCode});
+  registerGameClasses(engine.classes());
   engine.loadScene("Title");
-  plat::HeadlessRunner runner(engine, o.fps,
-                              [&](const plat::DrawList& list, const std::filesystem::path& png, std::string* why) {
-                                return plat::sdl::writeScreenshot(list, content.dir(), png, why);
-                              });
+  // The window module is loaded at the first screenshot only; its canvas goes with this run.
+  std::unique_ptr<marisot::ScreenshotWriter> shots;
+  plat::HeadlessRunner runner(
+      engine, o.fps, [&](const plat::DrawList& list, const std::filesystem::path& png, std::string* why) {
+        if (!shots) {
+          auto open = reinterpret_cast<marisot::OpenScreenshotsFn>(windowSymbol(marisot::kOpenScreenshots, why));
+          if (open) shots.reset(open(content.dir()));
+        }
+        return shots && shots->write(list, png, why);
+      });
   int status = runner.run(commands, scriptName, std::cerr);
   trace.flush();
   return status;
 }
 
+// The window plays a script with the headless runner's commands at its fixed step, each frame shown
+// and paced in real time; the player's own pointer is not read, but closing the window ends the run.
+int playScriptInWindow(const Options& o, marisot::WindowBackend& window, plat::Engine& engine, plat::Trace* trace,
+                       const std::vector<plat::ScriptCommand>& commands, const std::string& scriptName) {
+  plat::HeadlessRunner runner(engine, o.fps,
+                              [&](const plat::DrawList&, const std::filesystem::path& png, std::string* why) {
+                                if (window.saveScreenshot(png)) return true;
+                                if (why) *why = "cannot save the window's picture to '" + png.string() + "'";
+                                return false;
+                              });
+  window.setTargetFrameRate(o.fps);
+  runner.setAfterFrame([&](plat::Engine& e) {
+    plat::FrameInput ignored;
+    if (!window.poll(ignored)) return false;
+    window.present(e.drawList());
+    if (trace) trace->flush();  // a watcher (the benchmark) reads it as the game plays
+    window.pace();
+    return true;
+  });
+  return runner.run(commands, scriptName, std::cerr);
+}
+
 int runWindow(const Options& o, plat::Content& content, plat::PreferenceStore& prefs) {
-  plat::sdl::Window window(content.dir());
-  plat::Engine engine(content, prefs, window.audio(), &window, nullptr, {o.seed, o.platformCode});
+  std::vector<plat::ScriptCommand> commands;
+  std::string scriptName;
+  if (auto status = readScript(o, commands, scriptName)) return *status;
+  std::ofstream traceFile, frameFile;
+  std::ostream* traceOut = nullptr;
+  std::optional<plat::Trace> trace;
+  if (o.trace) {
+    if (auto status = openTrace(*o.trace, traceFile, traceOut)) return *status;
+    trace.emplace(*traceOut);
+  }
+  if (o.frameTimes) {
+    frameFile.open(*o.frameTimes);
+    if (!frameFile) return usageError("cannot write the frame times '" + *o.frameTimes + "'");
+  }
+
+  std::string why;
+  auto open = reinterpret_cast<marisot::OpenWindowFn>(windowSymbol(marisot::kOpenWindow, &why));
+  std::unique_ptr<marisot::WindowBackend> backend(open ? open(content.dir(), &why) : nullptr);
+  if (!backend) throw std::runtime_error(why);
+  marisot::WindowBackend& window = *backend;
+  if (o.frameTimes) window.logFrames(&frameFile);
+  plat::Engine engine(content, prefs, window.audio(), &window, trace ? &*trace : nullptr, {o.seed, o.platformCode});
+  registerGameClasses(engine.classes());
   engine.loadScene("Title");
+  if (o.input) {
+    int status = playScriptInWindow(o, window, engine, trace ? &*trace : nullptr, commands, scriptName);
+    if (trace) trace->flush();
+    return status;
+  }
   plat::FrameInput input;
   double dt = 1.0 / 60;
   for (long frame = 1; window.poll(input) && !engine.quitRequested(); ++frame) {
@@ -207,6 +302,7 @@ int runWindow(const Options& o, plat::Content& content, plat::PreferenceStore& p
     }
     dt = window.pace();
   }
+  if (trace) trace->flush();
   return 0;
 }
 

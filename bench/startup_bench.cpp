@@ -3,6 +3,7 @@
 // canvas of an earlier start keeps them.
 #include <benchmark/benchmark.h>
 
+#include "SCRIPTS/classes.h"
 #include "platform/backends/sdl/window.h"
 #include "platform/engine.h"
 
@@ -13,6 +14,7 @@ void firstTitleFrame(plat::sdl::OffscreenCanvas& canvas) {
   plat::PreferenceStore prefs;
   plat::SilentAudio audio;
   plat::Engine engine(content, prefs, audio, nullptr, nullptr);
+  registerGameClasses(engine.classes());
   engine.loadScene("Title");
   engine.frame({}, 1.0 / 60);
   canvas.draw(engine.drawList());

@@ -49,6 +49,8 @@ if(TARGET marisot)
     COMMAND ${CMAKE_COMMAND} -E create_symlink ${CMAKE_SOURCE_DIR}/content $<TARGET_FILE_DIR:marisot>/source-content)
 
   install(TARGETS marisot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The window module goes beside the binary, where it looks for it.
+  install(TARGETS marisot_window LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${CMAKE_INSTALL_DATADIR}/marisot)
   install(FILES ${CMAKE_SOURCE_DIR}/packaging/marisot.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
           RENAME ${MARISOT_APP_ID}.desktop)

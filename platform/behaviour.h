@@ -12,7 +12,7 @@
 //     }
 //     ...
 //   };
-//   MARISOT_BEHAVIOUR(MoveSprite)   // in the .cpp
+//   registry.add<MoveSprite>("MoveSprite");   // in the game's one registration file
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -99,16 +99,28 @@ class Behaviour {
   bool removed_ = false;
 };
 
-// The table of every behaviour class, filled when the program starts.
+class Content;
+struct CheckReport;
+
+// The behaviour classes a run knows, by the names scene files use, and the checks of the game's own data
+// that the content check runs. The engine owns one; the game fills it by an explicit call at start-up.
 class ClassRegistry {
  public:
-  static ClassRegistry& instance();
+  // A check of the game's own data (its scene scripts) that adds to the content check's report.
+  using Reviewer = std::function<void(Content&, const ClassRegistry&, CheckReport&)>;
+
+  template <class T>
+  ClassRegistry& add(const char* name);
   void add(ClassInfo info);
   const ClassInfo* find(const std::string& name) const;
   std::vector<std::string> names() const;
 
+  ClassRegistry& addReviewer(Reviewer r);
+  const std::vector<Reviewer>& reviewers() const { return reviewers_; }
+
  private:
   std::map<std::string, ClassInfo> classes_;
+  std::vector<Reviewer> reviewers_;
 };
 
 template <class T>
@@ -162,17 +174,14 @@ class ClassBuilder {
 };
 
 template <class T>
-bool registerBehaviour(const char* name) {
+ClassRegistry& ClassRegistry::add(const char* name) {
   ClassInfo info;
   info.name = name;
   info.make = [] { return std::make_unique<T>(); };
   ClassBuilder<T> builder(info);
   T::describe(builder);
-  ClassRegistry::instance().add(std::move(info));
-  return true;
+  add(std::move(info));
+  return *this;
 }
 
 }  // namespace plat
-
-#define MARISOT_BEHAVIOUR(T) \
-  [[maybe_unused]] static const bool marisot_registered_##T = ::plat::registerBehaviour<T>(#T);

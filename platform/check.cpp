@@ -13,14 +13,7 @@ namespace plat {
 
 namespace fs = std::filesystem;
 
-std::vector<Content::Checker>& contentCheckers();
-
 namespace {
-
-std::vector<Content::Reviewer>& reviewers() {
-  static std::vector<Content::Reviewer> r;
-  return r;
-}
 
 std::vector<fs::path> filesIn(const fs::path& dir, std::initializer_list<const char*> extensions) {
   std::vector<fs::path> out;
@@ -48,12 +41,12 @@ void checkEncoding(Content& content, CheckReport& report) {
 }
 
 // The pictures, sounds and templates that an object (and its children) names.
-void noteUses(const ObjectDesc& d, CheckReport& report) {
+void noteUses(const ObjectDesc& d, const ClassRegistry& classes, CheckReport& report) {
   if (d.sprite && !d.sprite->picture.empty()) report.pictures.insert(d.sprite->picture);
   if (d.particles && !d.particles->picture.empty()) report.pictures.insert(d.particles->picture);
   if (d.audio && !d.audio->clip.empty()) report.sounds.insert(d.audio->clip);
   auto fields = [&](const std::string& cls, const std::vector<std::pair<std::string, RawValue>>& values) {
-    const ClassInfo* info = ClassRegistry::instance().find(cls);
+    const ClassInfo* info = classes.find(cls);
     for (auto& [name, raw] : values) {
       const FieldInfo* f = info ? info->field(name) : nullptr;
       if (!f) continue;
@@ -70,20 +63,20 @@ void noteUses(const ObjectDesc& d, CheckReport& report) {
     // Defaults are offered to whatever class a patch adds: count them for every class that has them.
     fields(b.cls, d.fieldDefaults);
   }
-  for (auto& c : d.children) noteUses(c, report);
+  for (auto& c : d.children) noteUses(c, classes, report);
 }
 
-void collectUses(Content& content, CheckReport& report) {
+void collectUses(Content& content, const ClassRegistry& classes, CheckReport& report) {
   for (auto& name : content.sceneNames()) {
     try {
-      for (auto& o : content.scene(name).objects) noteUses(o, report);
+      for (auto& o : content.scene(name).objects) noteUses(o, classes, report);
     } catch (const std::exception&) {
       // already reported by the load
     }
   }
   for (auto& name : content.templateNames()) {
     try {
-      noteUses(content.templ(name), report);
+      noteUses(content.templ(name), classes, report);
     } catch (const std::exception&) {
     }
   }
@@ -130,11 +123,11 @@ std::size_t invalidUtf8At(const std::string& s) {
   return std::string::npos;
 }
 
-void Content::addReviewer(Reviewer r) { reviewers().push_back(std::move(r)); }
+std::vector<std::string> Content::check(const ClassRegistry& classes, const std::string& firstScene) {
+  return review(classes, firstScene).errors;
+}
 
-std::vector<std::string> Content::check(const std::string& firstScene) { return review(firstScene).errors; }
-
-CheckReport Content::review(const std::string& firstScene) {
+CheckReport Content::review(const ClassRegistry& classes, const std::string& firstScene) {
   CheckReport report;
   std::vector<std::string>& problems = report.errors;
   // A folder that is missing, is a file, or holds no scenes is no content, however little it holds.
@@ -168,6 +161,7 @@ CheckReport Content::review(const std::string& firstScene) {
       PreferenceStore prefs;
       SilentAudio audio;
       Engine engine(*this, prefs, audio, nullptr, nullptr);
+      engine.classes() = classes;
       engine.loadImmediately(name);
     });
   }
@@ -184,13 +178,15 @@ CheckReport Content::review(const std::string& firstScene) {
       PreferenceStore prefs;
       SilentAudio audio;
       Engine engine(*this, prefs, audio, nullptr, nullptr);
+      engine.classes() = classes;
+      // A broken copy is reported rather than thrown, as in play.
+      engine.onError = [&](const std::string& e) { problems.push_back(e); };
       engine.instantiate(TemplateRef{name}, {});
     });
   }
-  for (auto& c : contentCheckers()) guard([&] { c(*this, problems); });
   guard([&] { checkEncoding(*this, report); });
-  guard([&] { collectUses(*this, report); });
-  for (auto& r : reviewers()) guard([&] { r(*this, report); });
+  guard([&] { collectUses(*this, classes, report); });
+  for (auto& r : classes.reviewers()) guard([&] { r(*this, classes, report); });
   guard([&] { warnUnused(*this, report); });
   guard([&] { warnUnreached(*this, report); });
   // A script's first problem also stops its scene's load: list each problem once.

@@ -1,7 +1,5 @@
 #include "platform/content.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -23,7 +21,7 @@ namespace {
 
 std::string formatNumber(float f) { return std::to_string(static_cast<long>(f)); }
 
-TextAlign alignOf(const Reader& r, const YAML::Node& n) {
+TextAlign alignOf(const Reader& r, const YamlNode& n) {
   std::string s = r.str(n);
   if (s == "left") return TextAlign::Left;
   if (s == "center") return TextAlign::Center;
@@ -41,7 +39,7 @@ constexpr float kMaxParticlesAlive = 10000;  // rate times lifetime
 constexpr float kMaxPicturePixels = 8192;    // a side
 constexpr std::uintmax_t kMaxWavBytes = 64u << 20;
 
-void limitParticles(const Reader& r, const YAML::Node& n, const ParticleEmitter& pe) {
+void limitParticles(const Reader& r, const YamlNode& n, const ParticleEmitter& pe) {
   if (!(pe.rate >= 0 && pe.rate <= kMaxParticleRate))
     r.fail(n["rate"], "a particle rate is 0 to " + formatNumber(kMaxParticleRate) + " a second");
   if (!(pe.lifetime >= 0 && pe.lifetime <= kMaxParticleLifetime))
@@ -170,7 +168,7 @@ struct ObjectParser {
   Content& content;
   std::size_t* made;  // objects parsed so far for one scene or template
 
-  ObjectDesc object(const YAML::Node& n) {
+  ObjectDesc object(const YamlNode& n) {
     if (++*made > kMaxObjects)
       r.fail(n, "more than " + std::to_string(kMaxObjects) + " objects in one scene or template");
     r.keys(n, {"name", "position", "rotation", "scale", "active", "survive", "sprite", "text", "audio", "collider",
@@ -282,7 +280,7 @@ struct ObjectParser {
     return d;
   }
 
-  std::vector<BehaviourDesc> behaviours(const YAML::Node& bs) {
+  std::vector<BehaviourDesc> behaviours(const YamlNode& bs) {
     if (!bs.IsSequence()) r.fail(bs, "behaviours is a list");
     std::vector<BehaviourDesc> out;
     for (auto b : bs) {
@@ -301,6 +299,12 @@ struct ObjectParser {
   }
 };
 
+std::size_t countObjects(const std::vector<ObjectDesc>& list) {
+  std::size_t n = list.size();
+  for (auto& d : list) n += countObjects(d.children);
+  return n;
+}
+
 ObjectDesc* findDesc(std::vector<ObjectDesc>& list, const std::string& name) {
   for (auto& d : list) {
     if (d.name == name) return &d;
@@ -316,7 +320,7 @@ const SceneDesc& Content::scene(const std::string& name) {
   if (it != scenes_.end()) return *it->second;
   fs::path file = scenePath(name);
   if (!hasScene(name)) throw ContentError(file.string(), 0, "no scene named \"" + name + "\"");
-  YAML::Node root = loadYaml(file);
+  YamlNode root = loadYaml(file);
   Reader r{file.string()};
   r.keys(root, {"include", "background", "objects", "patch"});
   std::size_t made = 0;
@@ -325,7 +329,7 @@ const SceneDesc& Content::scene(const std::string& name) {
   desc->file = file.string();
   if (root["background"]) desc->background = r.color(root["background"]);
   if (auto inc = root["include"]) {
-    std::vector<YAML::Node> names;
+    std::vector<YamlNode> names;
     if (inc.IsSequence())
       for (auto n : inc) names.push_back(n);
     else
@@ -334,14 +338,10 @@ const SceneDesc& Content::scene(const std::string& name) {
       std::string block = r.str(n);
       fs::path bf = locate(fs::path("blocks") / (block + ".yaml"));
       if (!safeName(block) || !fs::is_regular_file(bf)) r.fail(n, "no block named '" + block + "'");
-      YAML::Node b = loadYaml(bf);
-      Reader br{bf.string()};
-      br.keys(b, {"objects"});
-      ObjectParser bp{br, *this, &made};
-      if (auto objs = b["objects"]) {
-        if (!objs.IsSequence()) br.fail(objs, "objects is a list");
-        for (auto o : objs) desc->objects.push_back(bp.object(o));
-      }
+      const auto& objects = blockObjects(bf);
+      desc->objects.insert(desc->objects.end(), objects.begin(), objects.end());
+      made += countObjects(objects);
+      if (made > kMaxObjects) r.fail(n, "more than " + std::to_string(kMaxObjects) + " objects in one scene or template");
     }
   }
   ObjectParser p{r, *this, &made};
@@ -361,11 +361,10 @@ const SceneDesc& Content::scene(const std::string& name) {
       if (pn["active"]) d->active = r.boolean(pn["active"]);
       // A patched component is parsed as a whole object's component and replaces the block's.
       if (pn["sprite"] || pn["text"] || pn["audio"]) {
-        YAML::Node tmp;
-        tmp["name"] = target;
+        std::vector<std::pair<std::string, YamlNode>> parts = {{"name", YamlNode::scalar(target)}};
         for (const char* k : {"sprite", "text", "audio"})
-          if (pn[k]) tmp[k] = pn[k];
-        ObjectDesc part = p.object(tmp);
+          if (pn[k]) parts.push_back({k, pn[k]});
+        ObjectDesc part = p.object(YamlNode::map(parts));
         if (part.sprite) d->sprite = part.sprite;
         if (part.text) d->text = part.text;
         if (part.audio) d->audio = part.audio;
@@ -383,8 +382,25 @@ const SceneDesc& Content::scene(const std::string& name) {
   return ref;
 }
 
+// A block is included by many scenes: it is read once and its objects copied into each.
+const std::vector<ObjectDesc>& Content::blockObjects(const fs::path& file) {
+  auto it = blocks_.find(file.string());
+  if (it != blocks_.end()) return it->second;
+  YamlNode b = loadYaml(file);
+  Reader br{file.string()};
+  br.keys(b, {"objects"});
+  std::size_t made = 0;
+  ObjectParser bp{br, *this, &made};
+  std::vector<ObjectDesc> objects;
+  if (auto objs = b["objects"]) {
+    if (!objs.IsSequence()) br.fail(objs, "objects is a list");
+    for (auto o : objs) objects.push_back(bp.object(o));
+  }
+  return blocks_.emplace(file.string(), std::move(objects)).first->second;
+}
+
 ObjectDesc Content::parseTemplateFile(const fs::path& file) {
-  YAML::Node root = loadYaml(file);
+  YamlNode root = loadYaml(file);
   Reader r{file.string()};
   r.keys(root, {"object"});
   if (!root["object"]) r.fail(root, "a template holds one object under 'object'");
@@ -409,7 +425,7 @@ const Settings& Content::settings() {
   settings_.emplace();
   fs::path file = locate("settings.yaml");
   if (!fs::exists(file)) return *settings_;
-  YAML::Node root = loadYaml(file);
+  YamlNode root = loadYaml(file);
   Reader r{file.string()};
   r.keys(root, {"links"});
   if (auto links = root["links"]) {
@@ -423,14 +439,5 @@ const Settings& Content::settings() {
   }
   return *settings_;
 }
-
-// ---------------------------------------------------------------- checks
-
-std::vector<Content::Checker>& contentCheckers() {
-  static std::vector<Content::Checker> c;
-  return c;
-}
-
-void Content::addChecker(Checker c) { contentCheckers().push_back(std::move(c)); }
 
 }  // namespace plat

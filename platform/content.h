@@ -13,8 +13,11 @@
 
 #include "platform/object.h"
 #include "platform/result.h"
+#include "platform/slots.h"
 
 namespace plat {
+
+class ClassRegistry;
 
 // A loader's error as an exception, for the deep calls of loading; `error` is the same as a result.
 struct ContentError : std::runtime_error {
@@ -116,27 +119,32 @@ class Content {
   std::vector<std::string> sceneNames() const;
   std::vector<std::string> templateNames() const;
 
-  // Checks of the game's own data (scene scripts) register here and run in --check-content.
-  using Checker = std::function<void(Content&, std::vector<std::string>& problems)>;
-  static void addChecker(Checker c);
-  // Checks that see the whole report (links between scenes, what is used, warnings).
-  using Reviewer = std::function<void(Content&, CheckReport&)>;
-  static void addReviewer(Reviewer r);
-  // Loads every scene, template and script and checks every reference; returns the problems. A missing
-  // or empty folder is one, and so is a missing `firstScene` when one is named.
-  std::vector<std::string> check(const std::string& firstScene = {});
+  // Loads every scene, template and script with these classes and runs their reviewers (the game's
+  // own data); returns the problems. A missing or empty folder is one, and so is a missing `firstScene`
+  // when one is named.
+  std::vector<std::string> check(const ClassRegistry& classes, const std::string& firstScene = {});
   // The same check, with its warnings.
-  CheckReport review(const std::string& firstScene = {});
+  CheckReport review(const ClassRegistry& classes, const std::string& firstScene = {});
+
+  // What the game reads from this content and keeps (its scene scripts): one per type and per Content,
+  // so that two contents with different folders never share one.
+  template <class T>
+  T& cache() {
+    return caches_.get<T>();
+  }
 
  private:
   ObjectDesc parseTemplateFile(const std::filesystem::path& file);
+  const std::vector<ObjectDesc>& blockObjects(const std::filesystem::path& file);
   std::filesystem::path dir_;
   std::filesystem::path fallback_;
   std::map<std::string, std::unique_ptr<SceneDesc>> scenes_;
   std::map<std::string, std::unique_ptr<ObjectDesc>> templates_;
+  std::map<std::string, std::vector<ObjectDesc>> blocks_;  // by file
   std::map<std::string, Vec2> pictureSizes_;
   std::map<std::string, std::string> soundProblems_;
   std::optional<Settings> settings_;
+  TypedSlots caches_;
 };
 
 }  // namespace plat

@@ -7,10 +7,6 @@ namespace plat {
 
 // ---------------------------------------------------------------- behaviours and the registry
 
-ClassRegistry& ClassRegistry::instance() {
-  static ClassRegistry r;
-  return r;
-}
 void ClassRegistry::add(ClassInfo info) { classes_[info.name] = std::move(info); }
 const ClassInfo* ClassRegistry::find(const std::string& name) const {
   auto it = classes_.find(name);
@@ -20,6 +16,10 @@ std::vector<std::string> ClassRegistry::names() const {
   std::vector<std::string> n;
   for (auto& [k, v] : classes_) n.push_back(k);
   return n;
+}
+ClassRegistry& ClassRegistry::addReviewer(Reviewer r) {
+  reviewers_.push_back(std::move(r));
+  return *this;
 }
 
 void Behaviour::startRoutine(Routine r) { engine().startRoutine(*this, std::move(r)); }
@@ -45,7 +45,7 @@ Engine::Engine(Content& content, PreferenceStore& prefs, AudioOut& audio, Servic
       random_(options.seed),
       tree_(*this),
       scheduler_(*this, tree_),
-      builder_(*this, tree_, content, ClassRegistry::instance()),
+      builder_(*this, tree_, content, classes_),
       view_(tree_, content),
       particles_(random_) {
   prefs_.onWrite = [this](const std::string& key, const PreferenceStore::Value& v) {
@@ -91,6 +91,8 @@ void Engine::reportError(const std::string& text) {
 }
 
 void Engine::frame(const FrameInput& input, double dt) {
+  // The frame's preference writes reach the disk in one save as it ends.
+  PreferenceStore::Batch saves(prefs_);
   // The first scene is loaded at the start of the first frame, so that its start calls run in it.
   if (frame_ == 0 && pendingLoad_) beginFirstFrame();
   dt_ = dt;
@@ -118,8 +120,13 @@ void Engine::frame(const FrameInput& input, double dt) {
 
 // The per-frame calls (and the particles), or the drawing calls, of every started behaviour in tree order.
 void Engine::callEach(bool drawing) {
-  for (auto id : tree_.order()) {
-    Object* o = byId(id);
+  // The order as the loop starts: a call may place, move or remove objects. While none is removed
+  // the listed pointers are good; after a removal each is looked up by id.
+  const auto order = tree_.order();
+  const std::uint64_t removals = tree_.removals();
+  auto current = [&](const SceneTree::Visit& v) { return tree_.removals() == removals ? v.object : byId(v.id); };
+  for (const auto& v : *order) {
+    Object* o = current(v);
     if (!o || o->destroyed() || !o->activeInHierarchy()) continue;
     // Behaviours added during the loop wait for their start.
     for (std::size_t i = 0; i < o->behaviours().size(); ++i) {
@@ -129,7 +136,7 @@ void Engine::callEach(bool drawing) {
         b->onGUI();
       } else {
         b->update();
-        o = byId(id);
+        o = current(v);
         if (!o) break;
       }
     }
@@ -162,19 +169,41 @@ void Engine::attachAudio(Object& o) {
 
 Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) {
   if (!t || !content_.hasTemplate(t.name)) return nullptr;
-  const ObjectDesc& d = content_.templ(t.name);
   SceneBuilder::Built built;
-  Object* root = builder_.build(d, nullptr, built);
-  // Fields may name the template's root by the name it has in its file: bind before renaming.
-  builder_.bind(built, [&](const std::string& name) { return findAny(name); });
+  Object* root = nullptr;
+  try {
+    const ObjectDesc& d = content_.templ(t.name);
+    root = builder_.build(d, nullptr, built);
+    // Fields may name the template's root by the name it has in its file: bind before renaming.
+    builder_.bind(built, [&](const std::string& name) { return findAny(name); });
+  } catch (const ContentError& e) {
+    // A broken copy leaves nothing behind and the game goes on without it.
+    discard(built);
+    contentError(e.what());
+    return nullptr;
+  } catch (...) {
+    discard(built);
+    throw;
+  }
   root->setName(t.name + "(Clone)");
-  root->localPosition = position;
-  root->localRotation = rotation;
+  root->setLocalPosition(position);
+  root->setLocalRotation(rotation);
   for (auto& [b, bd] : built.bound) b->awake();
   for (auto& [b, bd] : built.bound) scheduler_.queueStart(*b);
   for (Object* o : built.made)
     if (o->audio && o->audio->playOnStart) o->audio->play();
   return root;
+}
+
+void Engine::discard(SceneBuilder::Built& built) {
+  // Made in tree order: backwards, every object goes before its parent.
+  for (auto it = built.made.rbegin(); it != built.made.rend(); ++it) scheduler_.kill(*it);
+  built = {};
+}
+
+void Engine::contentError(const std::string& text) {
+  reportError(text);
+  traceEvent("error", {{"text", text}});
 }
 
 // ---------------------------------------------------------------- messages
@@ -235,21 +264,35 @@ void Engine::loadScene(const std::string& name) {
 }
 
 void Engine::doLoad(const std::string& name) {
-  const SceneDesc& scene = content_.scene(name);  // a broken file throws before anything is lost
-  std::vector<Object*> leaving;
-  for (Object* r : tree_.roots()) {
-    if (r->survival == Survival::Always) continue;
-    if (r->survival == Survival::NextLoad) {
-      r->survival = Survival::None;
-      continue;
-    }
-    leaving.push_back(r);
+  std::vector<Object*> staying, leaving;
+  for (Object* r : tree_.roots()) (r->survival == Survival::None ? leaving : staying).push_back(r);
+  // The new scene is built and bound beside the old one, so that a broken file changes nothing.
+  SceneBuilder::Built built;
+  try {
+    const SceneDesc& scene = content_.scene(name);
+    for (auto& d : scene.objects) builder_.build(d, nullptr, built);
+    // References reach the new objects and the survivors, never what is leaving.
+    builder_.bind(built, [&](const std::string& n) {
+      Object* found = nullptr;
+      auto match = [&](Object* o) {
+        if (!found && o->name() == n) found = o;
+      };
+      for (Object* r : staying) SceneTree::visit(r, match);
+      return found;
+    });
+  } catch (const ContentError& e) {
+    discard(built);
+    if (sceneName_.empty()) throw;  // no scene to stay in
+    contentError(std::string(e.what()) + "; staying in \"" + sceneName_ + "\"");
+    return;
+  } catch (...) {
+    discard(built);
+    throw;
   }
+  for (Object* r : staying)
+    if (r->survival == Survival::NextLoad) r->survival = Survival::None;
   for (Object* r : leaving) scheduler_.kill(r);
   scheduler_.dropStaleRemovals();
-  SceneBuilder::Built built;
-  for (auto& d : scene.objects) builder_.build(d, nullptr, built);
-  builder_.bind(built, [&](const std::string& n) { return findAny(n); });
   sceneName_ = name;
   traceEvent("scene", {{"name", name}});
   for (auto& [b, bd] : built.bound)

@@ -7,13 +7,10 @@
 // whose waits have ended resume (each at most once per frame); delayed invocations due; removals take
 // effect; a scene load asked for during the frame happens.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/backend.h"
@@ -27,6 +24,7 @@
 #include "platform/scene_builder.h"
 #include "platform/scene_tree.h"
 #include "platform/scheduler.h"
+#include "platform/slots.h"
 #include "platform/trace.h"
 #include "platform/view.h"
 
@@ -71,7 +69,8 @@ class Engine {
   Object* findAny(const std::string& name) const;  // active or not
   Object* byId(std::uint64_t id) const { return tree_.byId(id); }
   Object* create(const std::string& name, Object* parent = nullptr) { return tree_.create(name, parent); }
-  // Places a copy of a template, named after it with "(Clone)" appended. Null when it is unknown.
+  // Places a copy of a template, named after it with "(Clone)" appended. Null when it is unknown, or
+  // broken: then the error is reported and nothing of the copy is left.
   Object* instantiate(const TemplateRef& t, Vec3 position, Quat rotation = {});
   // At the end of the frame, or after the delay.
   void destroy(Object* o, double delaySeconds = 0) { scheduler_.destroy(o, delaySeconds); }
@@ -96,11 +95,16 @@ class Engine {
   std::size_t routineCount() const { return scheduler_.routineCount(); }
 
   // --- scenes ---
-  void loadScene(const std::string& name);  // at the end of the frame; an unknown name is refused
+  // At the end of the frame; an unknown name is refused. A scene that fails to build or bind is reported
+  // and changes nothing; with no scene yet to stay in, its ContentError is thrown.
+  void loadScene(const std::string& name);
   void loadImmediately(const std::string& name) { doLoad(name); }  // checks and tests
   const std::string& sceneName() const { return sceneName_; }
 
   // --- services ---
+  // The behaviour classes that scenes may name: filled before the first load.
+  ClassRegistry& classes() { return classes_; }
+  const ClassRegistry& classes() const { return classes_; }
   PreferenceStore& prefs() { return prefs_; }
   Content& content() { return content_; }
   Random& random() { return random_; }
@@ -128,9 +132,7 @@ class Engine {
   // Run-long storage for the class-wide fields of one class: one copy per run, kept across loads.
   template <class S>
   S& classWide() {
-    auto& slot = classWide_[std::type_index(typeid(S))];
-    if (!slot) slot = std::shared_ptr<void>(new S(), [](void* p) { delete static_cast<S*>(p); });
-    return *static_cast<S*>(slot.get());
+    return classWide_.get<S>();
   }
 
   // Writes the content error of a broken scene here instead of stderr (tests).
@@ -143,7 +145,10 @@ class Engine {
   void attachAudio(Object& o);
   void doLoad(const std::string& name);
   void callEach(bool drawing);
+  void discard(SceneBuilder::Built& built);
   void reportError(const std::string& text);
+  // A content error met during play: reported, with an "error" trace line.
+  void contentError(const std::string& text);
 
   Content& content_;
   PreferenceStore& prefs_;
@@ -162,6 +167,7 @@ class Engine {
   float listenerVolume_ = 1;
   int nextAudioId_ = 1;
 
+  ClassRegistry classes_;
   SceneTree tree_;
   Scheduler scheduler_;
   SceneBuilder builder_;
@@ -169,7 +175,7 @@ class Engine {
   Particles particles_;
   std::optional<std::string> pendingLoad_;
   std::string sceneName_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> classWide_;
+  TypedSlots classWide_;
 };
 
 }  // namespace plat

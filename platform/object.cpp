@@ -26,34 +26,98 @@ bool Object::activeInHierarchy() const {
   return true;
 }
 
-Quat Object::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+void Object::markMoved() {
+  // An out-of-date object has out-of-date children already: a placement is worked out parent first.
+  if (moved_) return;
+  moved_ = true;
+  for (auto& q : quads_) q.valid = false;
+  for (Object* c : children_) c->markMoved();
+}
+
+void Object::setLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  markMoved();
+}
+void Object::setLocalRotation(Quat r) {
+  localRotation_ = r;
+  markMoved();
+}
+void Object::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  markMoved();
+}
+
+void Object::placeInWorld() const {
+  if (!moved_) return;
+  if (parent_) {
+    parent_->placeInWorld();
+    worldPosition_ = parent_->transformPoint(localPosition_);
+    worldRotation_ = parent_->worldRotation_ * localRotation_;
+    Vec3 p = parent_->worldScale_;
+    worldScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+  } else {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  moved_ = false;
+}
+
+Quat Object::rotation() const {
+  placeInWorld();
+  return worldRotation_;
+}
 
 Vec3 Object::lossyScale() const {
-  if (!parent_) return localScale;
-  Vec3 p = parent_->lossyScale();
-  return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+  placeInWorld();
+  return worldScale_;
 }
 
 Vec3 Object::transformPoint(Vec3 local) const {
-  Vec3 scaled{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
-  Vec3 inParent = localRotation.rotate(scaled) + localPosition;
+  Vec3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
+  Vec3 inParent = localRotation_.rotate(scaled) + localPosition_;
   return parent_ ? parent_->transformPoint(inParent) : inParent;
 }
 
-Vec3 Object::position() const { return parent_ ? parent_->transformPoint(localPosition) : localPosition; }
+std::array<Vec2, 4> Object::worldQuad(Vec2 size, Vec2 offset) const {
+  placeInWorld();  // from here on a move marks the kept corners out of date
+  auto same = [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; };
+  for (auto& q : quads_)
+    if (q.valid && same(q.size, size) && same(q.offset, offset)) return q.corners;
+  float hw = size.x / 2, hh = size.y / 2;
+  const Vec3 c[4] = {{offset.x - hw, offset.y - hh, 0},
+                     {offset.x + hw, offset.y - hh, 0},
+                     {offset.x + hw, offset.y + hh, 0},
+                     {offset.x - hw, offset.y + hh, 0}};
+  quads_[1] = quads_[0];
+  KeptQuad& q = quads_[0];
+  for (int i = 0; i < 4; ++i) {
+    Vec3 w = transformPoint(c[i]);
+    q.corners[i] = {w.x, w.y};
+  }
+  q.size = size;
+  q.offset = offset;
+  q.valid = true;
+  return q.corners;
+}
+
+Vec3 Object::position() const {
+  placeInWorld();
+  return worldPosition_;
+}
 
 void Object::setPosition(Vec3 world) {
   if (!parent_) {
-    localPosition = world;
+    setLocalPosition(world);
     return;
   }
   // Undo the parent's placement: translate, rotate back, unscale.
   Vec3 rel = parent_->rotation().inverse().rotate(world - parent_->position());
   Vec3 s = parent_->lossyScale();
-  localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+  setLocalPosition({s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0});
 }
 
-void Object::setRotation(Quat world) { localRotation = parent_ ? parent_->rotation().inverse() * world : world; }
+void Object::setRotation(Quat world) { setLocalRotation(parent_ ? parent_->rotation().inverse() * world : world); }
 
 void Object::setParent(Object* parent, bool keepWorld) {
   if (parent == parent_) return;
@@ -63,11 +127,12 @@ void Object::setParent(Object* parent, bool keepWorld) {
   Quat rot = rotation();
   Vec3 scale = lossyScale();
   engine_->tree().relink(*this, parent);
+  markMoved();
   if (keepWorld) {
     setPosition(pos);
     setRotation(rot);
     Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
-    localScale = {ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0, ps.z != 0 ? scale.z / ps.z : 0};
+    setLocalScale({ps.x != 0 ? scale.x / ps.x : 0, ps.y != 0 ? scale.y / ps.y : 0, ps.z != 0 ? scale.z / ps.z : 0});
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Objects of a scene: a name, a transform in a parent-child tree, components and behaviours.
 // The engine's scene tree owns every object; game code holds ObjRef handles, which can tell that an object is gone.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -130,10 +131,14 @@ class Object {
   bool activeInHierarchy() const;
   void setActive(bool a) { active_ = a; }
 
-  // Transform.
-  Vec3 localPosition;
-  Quat localRotation;
-  Vec3 localScale{1, 1, 1};
+  // Transform. The world placement is kept once worked out, until a change of place, rotation, scale
+  // or parent here or above marks it out of date for the whole subtree.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void setLocalPosition(Vec3 p);
+  void setLocalRotation(Quat r);
+  void setLocalScale(Vec3 s);
   Vec3 position() const;
   void setPosition(Vec3 world);
   Quat rotation() const;
@@ -142,6 +147,9 @@ class Object {
   Vec3 up() const { return rotation().rotate({0, 1, 0}); }
   // World point of a local point.
   Vec3 transformPoint(Vec3 local) const;
+  // The world x, y of the corners of a rectangle of the object's plane centred at `offset`; the last two
+  // asked for (a collider's, a sprite's) are kept while the object stays where it is.
+  std::array<Vec2, 4> worldQuad(Vec2 size, Vec2 offset) const;
 
   Object* parent() const { return parent_; }
   // Reparenting keeps the world placement when `keepWorld` is set.
@@ -179,6 +187,21 @@ class Object {
   std::string name_;
   bool active_ = true;
   bool destroyed_ = false;
+  void markMoved();
+  void placeInWorld() const;  // brings the kept world placement up to date
+  Vec3 localPosition_;
+  Quat localRotation_;
+  Vec3 localScale_{1, 1, 1};
+  mutable bool moved_ = true;  // the kept world placement is out of date (and so is every child's)
+  mutable Vec3 worldPosition_;
+  mutable Quat worldRotation_;
+  mutable Vec3 worldScale_;
+  struct KeptQuad {
+    bool valid = false;
+    Vec2 size, offset;
+    std::array<Vec2, 4> corners;
+  };
+  mutable std::array<KeptQuad, 2> quads_;  // the newest first
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;

@@ -422,9 +422,18 @@ void PreferenceStore::write(const std::string& key, Value value) {
   const bool unchanged = it != values_.end() && sameValue(it->second, value);
   if (!unchanged || !inSync_) {
     values_[key] = value;
-    inSync_ = save();
+    if (batchDepth_ > 0)
+      batchWritten_ = true;
+    else
+      inSync_ = save();
   }
   if (onWrite) onWrite(key, value);
+}
+
+void PreferenceStore::saveBatch() {
+  if (!batchWritten_) return;
+  batchWritten_ = false;
+  inSync_ = save();
 }
 
 bool PreferenceStore::save() {

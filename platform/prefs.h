@@ -1,6 +1,7 @@
 #pragma once
 // The preference store: ints and single-precision floats under text keys, kept in one file.
-// Every write reaches the disk at once and atomically; a damaged file is set aside, never fatal.
+// Every write reaches the disk atomically, at once or at the end of its frame's batch; a damaged file is set aside,
+// never fatal.
 //
 // The file is text (see prefs.cpp for the grammar):
 //   marisot-prefs 1
@@ -43,6 +44,21 @@ class PreferenceStore {
   const std::map<std::string, Value>& values() const { return values_; }
   const std::filesystem::path& file() const { return file_; }
 
+  // Writes made while a Batch lives reach the disk together, in one save when the last Batch ends
+  // (the engine holds one for each frame). Reads see every write at once.
+  class Batch {
+   public:
+    explicit Batch(PreferenceStore& s) : s_(s) { ++s_.batchDepth_; }
+    ~Batch() {
+      if (--s_.batchDepth_ == 0) s_.saveBatch();
+    }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PreferenceStore& s_;
+  };
+
   // Called after every write, whether it reached the disk or not (the headless trace listens here).
   std::function<void(const std::string& key, const Value& value)> onWrite;
 
@@ -52,6 +68,7 @@ class PreferenceStore {
  private:
   void write(const std::string& key, Value value);
   void load();
+  void saveBatch();
   bool save();  // false (with one warning per run of failures) when the file could not be replaced
   void warn(const std::string& message) const;
 
@@ -62,6 +79,8 @@ class PreferenceStore {
   bool inSync_ = true;          // the file holds exactly values_
   bool failureWarned_ = false;  // the current run of failed writes has been reported
   bool readOnly_ = false;       // a damaged file could not be set aside: never write over it
+  int batchDepth_ = 0;
+  bool batchWritten_ = false;  // a write inside the batch asked for a save
 };
 
 }  // namespace plat

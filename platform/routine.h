@@ -6,8 +6,14 @@
 // A routine is lazy until it is started (Behaviour::startRoutine), and then runs at once up to its
 // first wait. Afterwards the engine resumes it at most once per frame, in the first frame whose time
 // has reached the end of its wait. A routine may also `co_await` another routine: the inner one runs
-// inline and its waits suspend both. An exception thrown inside a routine (a broken template placed
-// from it) reaches whoever resumed it, as it would from a plain call.
+// inline and its waits suspend both. An exception thrown inside a routine reaches whoever resumed it,
+// as it would from a plain call.
+//
+// A routine's frame outlives the call that made it, so its parameters are taken by value or as
+// handles (ObjRef, ComponentRef) resolved after each wait; never a reference or raw pointer to the
+// caller's locals, to another object or to a component. What outlives every routine may still be
+// referred to: the engine, what the content keeps for the run (scene scripts), and the members of
+// the behaviour that started it, since its routines end with it.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

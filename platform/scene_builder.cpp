@@ -11,16 +11,10 @@
 namespace plat {
 
 Object* SceneBuilder::build(const ObjectDesc& d, Object* parent, Built& out) {
-  Object* o = make(d, parent, out);
-  out.roots.push_back(o);
-  return o;
-}
-
-Object* SceneBuilder::make(const ObjectDesc& d, Object* parent, Built& out) {
   Object* o = tree_.create(d.name, parent);
-  o->localPosition = d.position;
-  o->localRotation = Quat::euler(d.rotation.x, d.rotation.y, d.rotation.z);
-  o->localScale = d.scale;
+  o->setLocalPosition(d.position);
+  o->setLocalRotation(Quat::euler(d.rotation.x, d.rotation.y, d.rotation.z));
+  o->setLocalScale(d.scale);
   o->setActive(d.active);
   if (d.survive) o->survival = Survival::Always;
   o->sprite = d.sprite;
@@ -40,7 +34,7 @@ Object* SceneBuilder::make(const ObjectDesc& d, Object* parent, Built& out) {
     Behaviour* b = tree_.addBehaviour(*o, info->make(), info);
     out.bound.push_back({b, &bd});
   }
-  for (auto& c : d.children) make(c, o, out);
+  for (auto& c : d.children) build(c, o, out);
   return o;
 }
 
@@ -139,8 +133,8 @@ void SceneBuilder::bind(const Built& built, const Lookup& elsewhere) {
       for (auto& [name, raw] : od->fieldDefaults) {
         const FieldInfo* f = info.field(name);
         if (!f) continue;
-        const std::string& key = name;  // clang 14 cannot capture a structured binding
-        bool given = std::any_of(bd->fields.begin(), bd->fields.end(), [&](auto& p) { return p.first == key; });
+        bool given =
+            std::any_of(bd->fields.begin(), bd->fields.end(), [name = name](auto& p) { return p.first == name; });
         if (!given) f->set(*b, convert(*f, raw, file, content_, lookup));
       }
     }

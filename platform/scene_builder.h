@@ -24,7 +24,6 @@ class SceneBuilder {
     std::vector<Object*> made;
     std::vector<const ObjectDesc*> descs;  // one a made object
     std::vector<std::pair<Behaviour*, const BehaviourDesc*>> bound;
-    std::vector<Object*> roots;  // the made objects that have no made parent
   };
   using Lookup = std::function<Object*(const std::string&)>;
 
@@ -39,7 +38,6 @@ class SceneBuilder {
   void bind(const Built& built, const Lookup& elsewhere);
 
  private:
-  Object* make(const ObjectDesc& d, Object* parent, Built& out);
   Engine& engine_;
   SceneTree& tree_;
   Content& content_;

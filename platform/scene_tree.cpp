@@ -10,6 +10,7 @@ Object* SceneTree::create(const std::string& name, Object* parent) {
   auto obj = std::make_unique<Object>(engine_, nextId_++, name);
   Object* o = obj.get();
   objects_[o->id()] = std::move(obj);
+  order_.reset();
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
@@ -25,6 +26,7 @@ Object* SceneTree::byId(std::uint64_t id) const {
 }
 
 void SceneTree::unlink(Object& o) {
+  order_.reset();
   if (o.parent_) {
     auto& sib = o.parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &o), sib.end());
@@ -46,12 +48,15 @@ void SceneTree::erase(Object& o) {
   unlink(o);
   for (auto& b : o.behaviours_) behaviours_.erase(b->id_);
   objects_.erase(o.id());
+  ++removals_;
 }
 
 void SceneTree::clear() {
   behaviours_.clear();
   roots_.clear();
+  removals_ += objects_.size();
   objects_.clear();
+  order_.reset();
 }
 
 Behaviour* SceneTree::addBehaviour(Object& o, std::unique_ptr<Behaviour> b, const ClassInfo* info) {
@@ -75,12 +80,13 @@ void SceneTree::eraseBehaviour(Behaviour& b) {
   v.erase(std::remove_if(v.begin(), v.end(), [&](auto& p) { return p.get() == &b; }), v.end());
 }
 
-std::vector<std::uint64_t> SceneTree::order() const {
-  // By id, not by pointer or by walking the tree live: a call may place, move or remove objects.
-  std::vector<std::uint64_t> ids;
-  ids.reserve(objects_.size());
-  forEach([&](Object* o) { ids.push_back(o->id()); });
-  return ids;
+std::shared_ptr<const std::vector<SceneTree::Visit>> SceneTree::order() const {
+  if (order_) return order_;
+  auto list = std::make_shared<std::vector<Visit>>();
+  list->reserve(objects_.size());
+  forEach([&](Object* o) { list->push_back({o->id(), o}); });
+  order_ = std::move(list);
+  return order_;
 }
 
 }  // namespace plat

@@ -39,8 +39,15 @@ class SceneTree {
   // Takes a behaviour off its object and frees it.
   void eraseBehaviour(Behaviour& b);
 
-  // Every object's id, parents before their children.
-  std::vector<std::uint64_t> order() const;
+  // Every object, parents before their children, as the tree is now. The list is kept until the tree
+  // changes, and a holder keeps its copy through such a change.
+  struct Visit {
+    std::uint64_t id;
+    Object* object;  // good only while removals() is what it was when the list was taken
+  };
+  std::shared_ptr<const std::vector<Visit>> order() const;
+  // Counts the objects freed so far.
+  std::uint64_t removals() const { return removals_; }
 
   template <class F>
   void forEach(F&& f) const {
@@ -60,6 +67,8 @@ class SceneTree {
   std::unordered_map<std::uint64_t, std::unique_ptr<Object>> objects_;
   std::unordered_map<std::uint64_t, Behaviour*> behaviours_;
   std::vector<Object*> roots_;
+  std::uint64_t removals_ = 0;
+  mutable std::shared_ptr<const std::vector<Visit>> order_;  // null once out of date
 };
 
 }  // namespace plat

@@ -63,10 +63,11 @@ void Scheduler::startRoutine(Behaviour& owner, Routine r) {
   s->current.resume();
   if (s->done) {
     std::exception_ptr error = s->error;
-    auto it = std::find_if(routines_.begin(), routines_.end(), [&](auto& p) { return p.get() == s; });
-    if (it != routines_.end()) {
+    // Mostly the last one; a routine it started itself comes after it.
+    auto it = std::find_if(routines_.rbegin(), routines_.rend(), [&](auto& p) { return p.get() == s; });
+    if (it != routines_.rend()) {
       (*it)->top.destroy();
-      routines_.erase(it);
+      routines_.erase(std::next(it).base());
     }
     if (error) std::rethrow_exception(error);
   }
@@ -78,14 +79,17 @@ void Scheduler::runRoutines() {
   std::vector<RoutineState*> due;
   for (auto& r : routines_)
     if (!r->done && r->resumedFrame != frame && now + kTimeSlack >= r->wakeAt) due.push_back(r.get());
+  // While the due ones resume, a dropped routine is only marked done (dropRoutinesOf), so that every
+  // listed one is still there to check; the sweep below frees it.
+  resuming_ = true;
   for (RoutineState* r : due) {
     // A routine that ended or was dropped during this loop is skipped.
-    bool present = std::any_of(routines_.begin(), routines_.end(), [&](auto& p) { return p.get() == r; });
-    if (!present || r->done) continue;
+    if (r->done) continue;
     r->resumedFrame = frame;
     r->current.resume();
     if (r->error) break;
   }
+  resuming_ = false;
   std::exception_ptr error;
   for (auto it = routines_.begin(); it != routines_.end();) {
     if ((*it)->done) {
@@ -106,6 +110,14 @@ void Scheduler::dropAllRoutines() {
 }
 
 void Scheduler::dropRoutinesOf(std::uint64_t owner) {
+  if (resuming_) {
+    for (auto& r : routines_)
+      if (r->owner == owner && !r->done) {
+        r->done = true;
+        r->error = nullptr;
+      }
+    return;
+  }
   for (auto it = routines_.begin(); it != routines_.end();) {
     if ((*it)->owner == owner) {
       (*it)->top.destroy();

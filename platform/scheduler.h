@@ -69,6 +69,7 @@ class Scheduler {
   SceneTree& tree_;
   std::vector<std::uint64_t> pendingStarts_;  // behaviour ids
   std::vector<std::unique_ptr<RoutineState>> routines_;
+  bool resuming_ = false;  // runRoutines is resuming the due ones
   std::vector<Invocation> invocations_;
   std::uint64_t invokeSeq_ = 0;
   std::vector<std::uint64_t> pendingDestroy_;  // object ids

@@ -83,19 +83,7 @@ bool inside(const std::array<Vec2, 4>& q, float x, float y) {
   return sign != 0;  // a quad shrunk to a point holds nothing
 }
 
-std::array<Vec2, 4> quadOf(const Object* o, Vec2 size, Vec2 offset) {
-  float hw = size.x / 2, hh = size.y / 2;
-  Vec3 c[4] = {{offset.x - hw, offset.y - hh, 0},
-               {offset.x + hw, offset.y - hh, 0},
-               {offset.x + hw, offset.y + hh, 0},
-               {offset.x - hw, offset.y + hh, 0}};
-  std::array<Vec2, 4> out;
-  for (int i = 0; i < 4; ++i) {
-    Vec3 w = o->transformPoint(c[i]);
-    out[i] = {w.x, w.y};
-  }
-  return out;
-}
+std::array<Vec2, 4> quadOf(const Object* o, Vec2 size, Vec2 offset) { return o->worldQuad(size, offset); }
 
 }  // namespace
 

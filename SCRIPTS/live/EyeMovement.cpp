@@ -15,7 +15,7 @@ void EyeMovement::describe(plat::ClassBuilder<EyeMovement>& c) {
       .field("floater", &EyeMovement::floater);
 }
 
-void EyeMovement::start() { startPoint = object().localPosition; }
+void EyeMovement::start() { startPoint = object().localPosition(); }
 
 void EyeMovement::update() {
   plat::Engine& e = engine();
@@ -30,11 +30,9 @@ void EyeMovement::update() {
   step2 = e.deltaTime() * 4;
   vect = whichOne ? f : plat::Vec3{-f.x, f.y, 0};
   plat::Object& self = object();
-  plat::Vec3 q = live::stepToward(self.localPosition, vect, step2);
+  plat::Vec3 q = live::stepToward(self.localPosition(), vect, step2);
   q = live::keepWithin(q, startPoint, amount, dst);
   step3 = dst > amount ? dst - amount : 0;
   vect2 = q;
-  self.localPosition = q;
+  self.setLocalPosition(q);
 }
-
-MARISOT_BEHAVIOUR(EyeMovement)

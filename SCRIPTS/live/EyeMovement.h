@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the live heroine screen, "test".
 // An eye of the live heroine: it looks toward the target point (or toward its mirror image), never
 // farther than `amount` from where it started.
 #include "platform/engine.h"

@@ -2,5 +2,3 @@
 
 void EyeMovement2::start() {}
 void EyeMovement2::update() {}
-
-MARISOT_BEHAVIOUR(EyeMovement2)

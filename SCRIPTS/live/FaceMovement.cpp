@@ -61,5 +61,3 @@ plat::Routine FaceMovement::Menu() {
 }
 
 plat::Routine FaceMovement::follow() { return menuscreen::openLinkLater(engine(), "MakerSocialPage"); }
-
-MARISOT_BEHAVIOUR(FaceMovement)

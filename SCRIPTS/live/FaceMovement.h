@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the live heroine screen, "test".
 // The live heroine screen's controller, on the face: the pointer pick that the target point chases,
 // the "Back", share and "Follow" buttons, the back key, and the face's own slow drift after the
 // target point, never farther than `amount` from the middle of the screen.

@@ -38,9 +38,9 @@ void Floater::update() {
     cancelInvoke();
     plat::Vec3 hit = FaceMovement::classWide(e).hit2d.point;
     spotToMoveTo = currentSpot = {hit.x, hit.y, 0};
-    self.localPosition = live::stepToward(self.localPosition, spotToMoveTo, dt * 25);
+    self.setLocalPosition(live::stepToward(self.localPosition(), spotToMoveTo, dt * 25));
   } else {
-    self.localPosition = live::stepToward(self.localPosition, spotToMoveTo, dt * 8);
+    self.setLocalPosition(live::stepToward(self.localPosition(), spotToMoveTo, dt * 8));
   }
   timer -= dt;
   if (timer < 0) {
@@ -68,5 +68,3 @@ void Floater::hop(const char* next) {
 void Floater::booper() { hop("booper2"); }
 void Floater::booper2() { hop("booper3"); }
 void Floater::booper3() { hop(nullptr); }
-
-MARISOT_BEHAVIOUR(Floater)

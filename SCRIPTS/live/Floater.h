@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the live heroine screen, "test".
 // The live screen's target point: it rests at one of nine spots, hops three times about it, and
 // draws another spot five seconds later; while the pointer is held it chases the pointer instead.
 #include "platform/engine.h"

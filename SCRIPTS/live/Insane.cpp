@@ -2,5 +2,3 @@
 
 void Insane::start() {}
 void Insane::update() {}
-
-MARISOT_BEHAVIOUR(Insane)

@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: no scene; registered so that a scene may still name it.
 // Kept so that scenes may still carry it: it starts and runs each frame doing nothing.
 #include "platform/engine.h"
 

@@ -10,5 +10,3 @@ void StayStill::update() {
   float n = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y);
   self.setRotation(n > 0 ? plat::Quat{q.w / n, q.x / n, q.y / n, q.z} : plat::Quat{});
 }
-
-MARISOT_BEHAVIOUR(StayStill)

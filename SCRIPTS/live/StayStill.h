@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the live heroine screen, "test".
 // Keeps its object from rolling: the z part of its rotation is cleared every frame.
 #include "platform/engine.h"
 

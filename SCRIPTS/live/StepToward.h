@@ -1,4 +1,5 @@
 #pragma once
+// Used by: the live heroine screen, "test" (a helper, not a class of its own).
 // The one way the live screen's face, eyes and target point move: straight toward a point, at most
 // `maxStep` at a time, landing exactly on it once it is within reach.
 #include "platform/math.h"

@@ -12,14 +12,14 @@ void xMovement::describe(plat::ClassBuilder<xMovement>& c) {
 }
 
 void xMovement::start() {
-  startX = object().localPosition.x;
-  startY = object().localPosition.y;
+  startX = object().localPosition().x;
+  startY = object().localPosition().y;
 }
 
 void xMovement::update() {
   plat::Object* driver = parenter.get();
   if (!driver) return;
-  plat::Vec3 p = driver->localPosition;
+  plat::Vec3 p = driver->localPosition();
   if (bow) {
     amount = p.x * factor;
     amount2 = 0.5f * p.y * factor;
@@ -31,8 +31,5 @@ void xMovement::update() {
     amount2 = 4 * p.y * factor;
   }
   plat::Object& self = object();
-  self.localPosition.x = startX + amount;
-  self.localPosition.y = startY + amount2;
+  self.setLocalPosition({startX + amount, startY + amount2, self.localPosition().z});
 }
-
-MARISOT_BEHAVIOUR(xMovement)

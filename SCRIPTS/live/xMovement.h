@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the live heroine screen, "test".
 // A part of the live heroine's face (bow, eyebrows, hair, mouth) that shifts with the position of a
 // driving object, so that she seems to turn and look about.
 #include "platform/engine.h"

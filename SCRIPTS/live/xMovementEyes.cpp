@@ -11,22 +11,19 @@ void xMovementEyes::describe(plat::ClassBuilder<xMovementEyes>& c) {
 }
 
 void xMovementEyes::start() {
-  startX = object().localPosition.x;
-  startY = object().localPosition.y;
+  startX = object().localPosition().x;
+  startY = object().localPosition().y;
 }
 
 void xMovementEyes::update() {
   plat::Object* driver = parenter.get();
   if (!driver) return;
-  plat::Vec3 p = driver->localPosition;
+  plat::Vec3 p = driver->localPosition();
   plat::Object& self = object();
   float a = p.x * factor;
   // Which side it is on now, before this frame's move, decides full or half.
-  bool fullSide = whichOne ? self.localPosition.x > startX : self.localPosition.x < startX;
+  bool fullSide = whichOne ? self.localPosition().x > startX : self.localPosition().x < startX;
   amount = fullSide ? a : a / 2;
   amount2 = p.y * factor;
-  self.localPosition.x = startX + amount;
-  self.localPosition.y = startY + amount2;
+  self.setLocalPosition({startX + amount, startY + amount2, self.localPosition().z});
 }
-
-MARISOT_BEHAVIOUR(xMovementEyes)

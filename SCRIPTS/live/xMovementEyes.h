@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the live heroine screen, "test".
 // The eyes of the live heroine's face shift with a driving object like the other parts, but further
 // on one side of their start than on the other: the near eye moves more as she turns.
 #include "platform/engine.h"

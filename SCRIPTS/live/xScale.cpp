@@ -7,7 +7,7 @@ void xScale::describe(plat::ClassBuilder<xScale>& c) {
       .field("startX", &xScale::startX);
 }
 
-void xScale::start() { startX = object().localScale.x; }
+void xScale::start() { startX = object().localScale().x; }
 
 void xScale::update() {
   plat::Object* driver = parenter.get();
@@ -15,7 +15,6 @@ void xScale::update() {
   // The world x here, where the other parts take the driver's local position.
   amount = driver->position().x * factor;
   float s = startX - amount;
-  object().localScale.x = s < 1 ? s : startX - amount / 2;
+  plat::Vec3 scale = object().localScale();
+  object().setLocalScale({s < 1 ? s : startX - amount / 2, scale.y, scale.z});
 }
-
-MARISOT_BEHAVIOUR(xScale)

@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the live heroine screen, "test".
 // A part of the live heroine's face that narrows or widens with the world x of a driving object.
 #include "platform/engine.h"
 

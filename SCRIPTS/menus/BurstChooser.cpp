@@ -72,5 +72,3 @@ void BurstChooser::chooser() {
       break;
   }
 }
-
-MARISOT_BEHAVIOUR(BurstChooser)

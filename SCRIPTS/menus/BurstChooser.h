@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: "Secret Options" and the "Touch Burst" template.
 // Shows the stored touch-effect choices on one thing: a particle system (a burst, the touch effect
 // itself, a preview) or one of the two selection rings of the secret options screen.
 #include "platform/engine.h"

@@ -25,5 +25,3 @@ void ChangeOutfit::change() {
   const int v = prefkeys::WhichOutfit.read(engine().prefs());
   if (spot1tex && v >= 0 && v < 6) spot1tex->picture = outfits[v]->name;
 }
-
-MARISOT_BEHAVIOUR(ChangeOutfit)

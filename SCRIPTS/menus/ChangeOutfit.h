@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the outfit closet, "Outfits".
 // On the closet's heroine: shows her in the outfit stored under "whichOutfit", at start and on "change".
 #include "platform/engine.h"
 

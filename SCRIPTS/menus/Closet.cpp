@@ -103,7 +103,7 @@ plat::Routine Closet::charms() {
 }
 
 plat::Routine Closet::Starter() { return menuscreen::sceneTransition(engine(), "test Scene"); }
-plat::Routine Closet::transport() { return endingscenes::transport(engine(), onClick); }
+plat::Routine Closet::transport() { return endingscenes::transport<Closet>(engine(), &object()); }
 plat::Routine Closet::back() { return menuscreen::sceneTransition(engine(), "Title"); }
 plat::Routine Closet::Credits() { return menuscreen::sceneTransition(engine(), "Credits"); }
 plat::Routine Closet::rate() { return menuscreen::openLinkLater(engine(), "GameStorePageAndroid"); }
@@ -114,5 +114,3 @@ plat::Routine Closet::secretMenu() {
   co_await plat::wait(0.5);
   co_await menuscreen::sceneTransition(engine(), "Secret Options");
 }
-
-MARISOT_BEHAVIOUR(Closet)

@@ -1,11 +1,12 @@
 #pragma once
+// Used by: "Credits", "Outfits" and the gallery "Endings" (a helper, not a class of its own).
 // The sixteen endings by their number: the jump button that replays each one and the scene it loads.
 // The credits and the closet controllers both serve these buttons, on their own screens and as the
 // gallery's controller:
 //
 //   on release, after the screen's other buttons:
 //     if (endingscenes::jumpTapped(p, engine().prefs())) { click; startRoutine(transport()); }
-//   plat::Routine Screen::transport() { return endingscenes::transport(engine(), onClick); }
+//   plat::Routine Screen::transport() { return endingscenes::transport<Screen>(engine(), &object()); }
 #include <array>
 #include <string>
 #include <string_view>
@@ -56,12 +57,16 @@ inline bool jumpTapped(const menuscreen::Pointer& p, const plat::PreferenceStore
   return false;
 }
 
-// The replay: the overlay, half a second, then the ending of the button pressed last. The name is
-// read when the wait is over, so a press elsewhere meanwhile decides what loads (or that nothing does).
-inline plat::Routine transport(plat::Engine& e, const std::string& onClick) {
+// The replay: the overlay, half a second, then the ending of the button pressed last on `screen`'s
+// controller. The name is read when the wait is over, so a press elsewhere meanwhile decides what
+// loads (or that nothing does).
+template <class Screen>
+plat::Routine transport(plat::Engine& e, plat::ObjRef screen) {
   e.instantiate(TitleMenu::classWide(e).transfer, {});
   co_await plat::wait(0.5);
-  if (int n = endingOfButton(onClick)) e.loadScene(kTable[n - 1].scene);
+  const Screen* s = screen ? screen->template behaviour<Screen>() : nullptr;
+  if (!s) co_return;
+  if (int n = endingOfButton(s->onClick)) e.loadScene(kTable[n - 1].scene);
 }
 
 }  // namespace endingscenes

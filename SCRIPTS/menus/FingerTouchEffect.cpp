@@ -41,5 +41,3 @@ void FingerTouchEffect::update() {
     object().setPosition({hit.x, hit.y, kParkedZ});
   }
 }
-
-MARISOT_BEHAVIOUR(FingerTouchEffect)

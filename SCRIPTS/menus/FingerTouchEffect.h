@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: "Secret Options".
 // The touch effect, "FingerTouch": a burst at every press and particles that follow the finger while
 // it is held, in every scene of the run from the moment the first one starts. Any later copy (its
 // scene loaded again) removes itself.

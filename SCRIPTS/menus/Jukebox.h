@@ -1,4 +1,5 @@
 #pragma once
+// Used by: "Credits" and "Outfits" (a part of their controllers, not a class of its own).
 // The jukebox of the credits screen and of the closet: sixteen song buttons "1" to "16", a label per
 // song and the songs themselves, all fields of the screen's controller, which derives from this. A
 // song plays as a one-shot on the controller's own sound source, the one the click plays on, so that

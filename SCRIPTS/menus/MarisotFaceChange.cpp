@@ -10,5 +10,3 @@ void MarisotFaceChange::start() { spot1tex = object().sprite ? &*object().sprite
 void MarisotFaceChange::changer() {
   if (spot1tex) spot1tex->picture = marisotNew.name;
 }
-
-MARISOT_BEHAVIOUR(MarisotFaceChange)

@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the outfit closet, "Outfits".
 // On the closet's heroine: a tap on her ("changer") swaps her picture for the delighted one, which
 // she keeps until the scene is left.
 #include "platform/engine.h"

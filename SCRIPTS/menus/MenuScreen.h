@@ -1,4 +1,5 @@
 #pragma once
+// Used by: every menu screen's controller (a helper, not a class of its own).
 // What every menu screen's controller does the same way: the per-frame pointer pick and press, the
 // ButtonTap test on release, the click, the scene change behind the overlay and the delayed link.
 // Each controller keeps its own fields (`ray`, `inCheck`, `onClick`) and its own class-wide `hit2d`;

@@ -80,12 +80,10 @@ void SecretOptions::update() {
 
 plat::Routine SecretOptions::Starter() { return menuscreen::sceneTransition(engine(), "test Scene"); }
 // Nothing on this screen starts it: it has no ending buttons.
-plat::Routine SecretOptions::transport() { return endingscenes::transport(engine(), onClick); }
+plat::Routine SecretOptions::transport() { return endingscenes::transport<SecretOptions>(engine(), &object()); }
 plat::Routine SecretOptions::back() { return menuscreen::sceneTransition(engine(), "Title"); }
 plat::Routine SecretOptions::secretMenu() { return menuscreen::sceneTransition(engine(), "Secret Options"); }
 plat::Routine SecretOptions::Credits() { return menuscreen::sceneTransition(engine(), "Credits"); }
 plat::Routine SecretOptions::rate() { return menuscreen::openLinkLater(engine(), "GameStorePageAndroid"); }
 plat::Routine SecretOptions::games() { return menuscreen::openLinkLater(engine(), "MakerPageAndroid"); }
 plat::Routine SecretOptions::follow() { return menuscreen::openLinkLater(engine(), "MakerSocialPage"); }
-
-MARISOT_BEHAVIOUR(SecretOptions)

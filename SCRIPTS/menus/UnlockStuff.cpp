@@ -59,5 +59,3 @@ void UnlockStuff::evaluate() {
       break;
   }
 }
-
-MARISOT_BEHAVIOUR(UnlockStuff)

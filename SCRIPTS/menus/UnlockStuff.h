@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the outfit closet, "Outfits".
 // An item tile of the closet: shows, by its kind, whether the player has earned it by sharing
 // ("Shared") or by visiting the other game's page from the charm ("Tunnelko"). It looks again at
 // start, on "Freedom" and once more 1.5 s after each "Freedom".

@@ -19,5 +19,3 @@ void changeText::changer() {
   tm = object().text ? &*object().text : nullptr;
   showIfSupported();
 }
-
-MARISOT_BEHAVIOUR(changeText)

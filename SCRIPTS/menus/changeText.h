@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the credits screen, "Credits".
 // The label of the door to the secret options screen ("Texter" on the credits screen): it reads
 // "Secret Options" once the hidden song sequence was played, from then on and in every later run.
 #include "platform/engine.h"

@@ -26,5 +26,3 @@ void checkboxScript::start() {
     e.removeBehaviour(this);
   }
 }
-
-MARISOT_BEHAVIOUR(checkboxScript)

@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the endings gallery, "Endings".
 // One entry of the endings gallery for one ending. A label entry keeps its scene text once the ending
 // was reached and goes blank before; a tick entry shows the tick once the ending's key reads exactly
 // 1. Each decides once, when the gallery is loaded.

@@ -77,7 +77,7 @@ void creditsscene::pie() {
 }
 
 plat::Routine creditsscene::Starter() { return menuscreen::sceneTransition(engine(), "test Scene"); }
-plat::Routine creditsscene::transport() { return endingscenes::transport(engine(), onClick); }
+plat::Routine creditsscene::transport() { return endingscenes::transport<creditsscene>(engine(), &object()); }
 plat::Routine creditsscene::back() { return menuscreen::sceneTransition(engine(), "Title"); }
 plat::Routine creditsscene::privacy() { return menuscreen::openLinkLater(engine(), "PrivacyPolicyPage"); }
 plat::Routine creditsscene::secretMenu() { return menuscreen::sceneTransition(engine(), "Secret Options"); }
@@ -85,5 +85,3 @@ plat::Routine creditsscene::Credits() { return menuscreen::sceneTransition(engin
 plat::Routine creditsscene::rate() { return menuscreen::openLinkLater(engine(), "GameStorePageAndroid"); }
 plat::Routine creditsscene::games() { return menuscreen::openLinkLater(engine(), "MakerPageAndroid"); }
 plat::Routine creditsscene::follow() { return menuscreen::openLinkLater(engine(), "MakerSocialPage"); }
-
-MARISOT_BEHAVIOUR(creditsscene)

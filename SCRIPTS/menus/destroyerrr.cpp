@@ -5,5 +5,3 @@
 void destroyerrr::start() {
   if (prefkeys::Supported.read(engine().prefs()) != 1) engine().destroy(&object());
 }
-
-MARISOT_BEHAVIOUR(destroyerrr)

@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the credits screen, "Credits".
 // Keeps its object on screen only once the hidden song sequence was played; otherwise the object,
 // with everything below it, leaves the scene as it starts.
 #include "platform/engine.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Used by: every screen and scene that reads or writes the store (keys, not a class).
 // Every key the game keeps in the preference store, with its type, in one place: code names a key
 // through this table and never spells it out. Only "Volume" is a float.
 #include <string>

@@ -1,4 +1,5 @@
 #pragma once
+// Used by: "Title" and the in-scene menu (a helper, not a class of its own).
 // The volume button's cycle 1 -> 0.7 -> 0.4 -> 0 -> 1, shared by the title's and the in-scene
 // menu's "audio" buttons. The stored float is compared exactly, re-read for each comparison; any
 // other stored value is left alone.

@@ -1,5 +1,3 @@
 #include "SCRIPTS/stage/DestroyMe.h"
 
 void DestroyMe::start() { engine().destroy(&object(), 2.0); }
-
-MARISOT_BEHAVIOUR(DestroyMe)

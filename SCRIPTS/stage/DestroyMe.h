@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the live screen "test" and the "Touch Burst" template.
 // Removes its object two seconds after it starts: a burst, a hint, anything placed for a moment.
 #include "platform/engine.h"
 

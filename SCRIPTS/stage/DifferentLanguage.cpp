@@ -39,11 +39,11 @@ void DifferentLanguage::awake() {
       if (language() == 1) {
         label->text->text = "passer";
         label->text->fontSize = 70;
-        label->localPosition = {-0.687f, 0.209f, -0.9107f};
+        label->setLocalPosition({-0.687f, 0.209f, -0.9107f});
       } else if (language() == 2) {
         label->text->text = "saltar";
         label->text->fontSize = 70;
-        label->localPosition = {-0.6f, 0.209f, -0.9107f};
+        label->setLocalPosition({-0.6f, 0.209f, -0.9107f});
       }
     }
   }
@@ -58,5 +58,3 @@ void DifferentLanguage::awake() {
     if (spanishSize != 0) cow->fontSize = spanishSize;
   }
 }
-
-MARISOT_BEHAVIOUR(DifferentLanguage)

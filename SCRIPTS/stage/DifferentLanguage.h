@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the labels of every screen and story scene, and of the templates they place.
 // Gives a text label its French or Spanish text and size when it is created; the copy with
 // `rewinder` set also relabels the "Skip" button.
 #include <string>

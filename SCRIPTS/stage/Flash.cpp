@@ -13,5 +13,3 @@ plat::Routine Flash::fade() {
   } while (blink <= 20);
   engine().destroy(&object(), 1.0);
 }
-
-MARISOT_BEHAVIOUR(Flash)

@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the "Flash" template, placed by the story scenes.
 // The screen flash: its picture fades from opaque to clear in 21 frames, then it removes itself.
 #include "platform/engine.h"
 

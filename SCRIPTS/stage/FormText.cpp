@@ -2,5 +2,3 @@
 
 void FormText::start() { tm = object().text ? &*object().text : nullptr; }
 void FormText::update() {}
-
-MARISOT_BEHAVIOUR(FormText)

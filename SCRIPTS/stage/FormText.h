@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: no scene; registered so that a scene may still name it.
 // Holds on to its object's text label; it changes nothing.
 #include "platform/engine.h"
 

@@ -1,5 +1,3 @@
 #include "SCRIPTS/stage/FreeCheck.h"
 
 void FreeCheck::start() {}
-
-MARISOT_BEHAVIOUR(FreeCheck)

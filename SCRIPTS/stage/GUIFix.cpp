@@ -6,5 +6,3 @@ void GUIFix::onGUI() {
   engine().setGuiColor({0, 0, 0, 0});
   engine().guiLabel(0, 0, 100, 20, "Test");
 }
-
-MARISOT_BEHAVIOUR(GUIFix)

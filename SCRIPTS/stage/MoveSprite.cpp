@@ -40,20 +40,20 @@ void MoveSprite::update() {
 }
 
 namespace {
-plat::Routine hop(plat::Object& o) {
+plat::Routine hop(plat::ObjRef who) {
   for (int s = 0; s < 22; ++s) {
-    plat::Vec3 p = o.position();
-    o.setPosition({p.x, p.y + (s <= 10 ? 0.01f : -0.01f), p.z});
+    plat::Object* o = who.get();
+    if (!o) co_return;
+    plat::Vec3 p = o->position();
+    o->setPosition({p.x, p.y + (s <= 10 ? 0.01f : -0.01f), p.z});
     co_await plat::wait(0.005);
   }
 }
 }  // namespace
 
-plat::Routine MoveSprite::jump() { co_await hop(object()); }
+plat::Routine MoveSprite::jump() { co_await hop(&object()); }
 
 plat::Routine MoveSprite::doubleJump() {
-  co_await hop(object());
-  co_await hop(object());
+  co_await hop(&object());
+  co_await hop(&object());
 }
-
-MARISOT_BEHAVIOUR(MoveSprite)

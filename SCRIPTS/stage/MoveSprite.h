@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: every story scene (the story-stage block's "Spot 1").
 // The heroine's stage mover: slides her to one of six marks at a given speed, and makes her hop.
 #include "platform/engine.h"
 

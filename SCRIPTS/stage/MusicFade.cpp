@@ -18,5 +18,3 @@ plat::Routine MusicFade::musicFader() {
     a.setVolume(a.volume() - 0.05f);
   }
 }
-
-MARISOT_BEHAVIOUR(MusicFade)

@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: every story scene (the story-stage block's "Music").
 // A story scene's music: fades in when the scene starts and out when its exit asks.
 #include "platform/engine.h"
 

@@ -3,5 +3,3 @@
 void ParentToCamera::start() {
   if (plat::Object* camera = engine().mainCamera()) object().setParent(camera, true);
 }
-
-MARISOT_BEHAVIOUR(ParentToCamera)

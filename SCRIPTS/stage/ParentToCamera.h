@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the live heroine screen, "test".
 // Rides with the main camera from its start on, keeping where it stands on the screen.
 #include "platform/engine.h"
 

@@ -27,5 +27,3 @@ void Random2::start() {
   int n = engine().random().range(1, 17);
   if (spot1tex) spot1tex->picture = pictures[n - 1]->name;
 }
-
-MARISOT_BEHAVIOUR(Random2)

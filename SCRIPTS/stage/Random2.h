@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: no scene; registered so that a scene may still name it.
 // Shows one of sixteen pictures, drawn at random when its object starts.
 #include "platform/engine.h"
 

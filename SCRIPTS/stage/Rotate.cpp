@@ -8,7 +8,7 @@ void Rotate::describe(plat::ClassBuilder<Rotate>& c) {
 
 void Rotate::update() {
   plat::Object& o = object();
-  o.localRotation = o.localRotation * plat::Quat::axisAngle({0, 0, 1}, speed * engine().deltaTime());
+  o.setLocalRotation(o.localRotation() * plat::Quat::axisAngle({0, 0, 1}, speed * engine().deltaTime()));
 }
 
 void Rotate::start() {
@@ -19,18 +19,18 @@ void Rotate::start() {
   plat::Object* skip = e.find("Skip");
   if (menu) menu->setPosition({0, -4.548794f, 17});
   if (skip) skip->setPosition({2.128089f, -4.548794f, 17});
-  if (plat::Object* bar = e.find("bar")) bar->localScale = {1.12125f, 1.25f, 1};
+  if (plat::Object* bar = e.find("bar")) bar->setLocalScale({1.12125f, 1.25f, 1});
   if (plat::Object* text = e.find("Text")) {
-    text->localPosition.x = -6.15f;
-    text->localPosition.y = -2.44f;
+    text->setLocalPosition({-6.15f, -2.44f, text->localPosition().z});
   }
-  if (plat::Object* names = e.find("Names")) names->localPosition.x = -4.74f;
+  if (plat::Object* names = e.find("Names")) {
+    plat::Vec3 p = names->localPosition();
+    names->setLocalPosition({-4.74f, p.y, p.z});
+  }
   plat::Object& self = object();
-  self.localScale = {0.2917342f, 0.2917342f, 0.2917342f};
+  self.setLocalScale({0.2917342f, 0.2917342f, 0.2917342f});
   self.setPosition({6.29f, -4.44f, 19.29823f});
   // The rewind button: the story scenes look for it as "Rewind(Clone)".
   if (const plat::TemplateRef& rewind = TitleMenu::classWide(e).rewind)
     e.instantiate(rewind, {-2.128089f, -4.548794f, 17});
 }
-
-MARISOT_BEHAVIOUR(Rotate)

@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: every story scene (the story-stage block's "Spinner").
 // Spins its object. The copy in a story scene also lines up the bottom bar (rewind, "Menu", "Skip")
 // and places the rewind button, before the scene class starts.
 #include "platform/engine.h"

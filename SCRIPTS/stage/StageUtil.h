@@ -1,4 +1,5 @@
 #pragma once
+// Used by: the stage and story classes (a helper, not a class of its own).
 // Small helpers for what the stage classes do to objects' pictures.
 #include "platform/object.h"
 

@@ -9,5 +9,3 @@ void particle::start() {
   // Its work is done once; the particles stay.
   engine().removeBehaviour(this);
 }
-
-MARISOT_BEHAVIOUR(particle)

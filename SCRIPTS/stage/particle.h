@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the live heroine screen, "test".
 // Brings its object's particle system in front of the scene's pictures, then takes itself off.
 #include "platform/engine.h"
 

@@ -6,7 +6,5 @@ void rotatetwo::describe(plat::ClassBuilder<rotatetwo>& c) {
 
 void rotatetwo::update() {
   plat::Object& o = object();
-  o.localRotation = o.localRotation * plat::Quat::axisAngle({0, 0, 1}, speed * engine().deltaTime());
+  o.setLocalRotation(o.localRotation() * plat::Quat::axisAngle({0, 0, 1}, speed * engine().deltaTime()));
 }
-
-MARISOT_BEHAVIOUR(rotatetwo)

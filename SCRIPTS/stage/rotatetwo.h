@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: "Secret Options", the live screen "test" and the "Touch Burst" template.
 // Spins its object about its own z axis at a steady rate, whatever the frame rate.
 #include "platform/engine.h"
 

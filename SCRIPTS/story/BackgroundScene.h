@@ -1,14 +1,15 @@
 #pragma once
+// Runs on: "Scene - Hospital Route" and "Scene4 - Lovers Ending" (the base of their scene classes).
 // A scene class whose script has a BackgroundTransition: the background fades out, moves, takes its
 // second picture and fades in again. `Derived` gives the background's new place as kNewY and kNewX.
-#include "SCRIPTS/story/ScenePlayer.h"
 #include "SCRIPTS/stage/StageUtil.h"
+#include "SCRIPTS/story/ScenePlayer.h"
 
 template <class Derived>
 class BackgroundScene : public SceneClass<Derived> {
  public:
-  plat::SpriteRenderer* sceneTex = nullptr;  // the background's picture, taken at start
-  plat::Sprite newScene;                     // the second background picture
+  plat::ComponentRef<plat::SpriteRenderer> sceneTex;  // the background's picture, taken at start
+  plat::Sprite newScene;                              // the second background picture
 
   void start() override {
     // Both start fully opaque, whatever the scene gave their material.
@@ -24,7 +25,7 @@ class BackgroundScene : public SceneClass<Derived> {
   }
 
  protected:
-  void afterSpot1tex() override { sceneTex = this->scene && this->scene->sprite ? &*this->scene->sprite : nullptr; }
+  void afterSpot1tex() override { sceneTex = this->scene; }
   // The petal effect placed with the new picture; none unless the class has one.
   virtual plat::TemplateRef petalEffect() { return {}; }
   const ScenePlayer::BackgroundChange* backgroundChange() override {

@@ -62,5 +62,3 @@ void GrayChoices::start() {
   }
   engine().removeBehaviour(this);
 }
-
-MARISOT_BEHAVIOUR(GrayChoices)

@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: the choice panel templates of the story scenes ("prologue choices", "cafe choices", ...).
 // Greys a choice label when it starts if every choice behind it has been taken, then removes
 // itself: a label already on screen never changes.
 #include "platform/engine.h"

@@ -27,10 +27,10 @@ void ScenePlayer::start() {
   colorNumber = -20;
   activateEnter = -20;
   speed = 0.01f;
-  tm = object().text ? &*object().text : nullptr;
-  tmNames = names && names->text ? &*names->text : nullptr;
+  tm = &object();
+  tmNames = names;
   scene1Progress -= 1;
-  spot1tex = spot1 && spot1->sprite ? &*spot1->sprite : nullptr;
+  spot1tex = spot1;
   afterSpot1tex();
   if (tm) tm->text = "";
   if (tmNames) tmNames->text = "";
@@ -188,7 +188,7 @@ plat::Routine ScenePlayer::pass(int lang) {
         }
       }
       if (!carry) continue;
-      if (const ScriptStep* st = seg.at(p)) co_await carryOut(seg, *st, lang);
+      if (const ScriptStep* st = seg.at(p)) co_await carryOut(*st, lang);
     }
   }
   stylePlate(lang);
@@ -204,7 +204,7 @@ void ScenePlayer::branchBackOut() {
   invoke("callAgain", 0.25);
 }
 
-plat::Routine ScenePlayer::carryOut(const story::ScriptSegment&, const ScriptStep& st, int lang) {
+plat::Routine ScenePlayer::carryOut(ScriptStep st, int lang) {
   plat::Engine& e = engine();
   const story::StepAction& a = st.actionIn(lang);
   switch (st.kind) {
@@ -291,7 +291,7 @@ void ScenePlayer::runEvent(const ScriptEvent& ev) {
   }
 }
 
-plat::Routine ScenePlayer::exit(const ScriptStep& st, int lang) {
+plat::Routine ScenePlayer::exit(ScriptStep st, int lang) {
   plat::Engine& e = engine();
   // A type B ending counts its play here, first.
   for (auto& ev : st.actionIn(lang).events) runEvent(ev);
@@ -373,7 +373,7 @@ plat::Routine ScenePlayer::backgroundTransition() {
     scene->setPosition({p.x, change->y, p.z});
     p = scene->position();
     scene->setPosition({change->x, p.y, p.z});
-    if (change->sceneTex) change->sceneTex->picture = change->newScene.name;
+    if (auto* tex = change->sceneTex.get()) tex->picture = change->newScene.name;
     if (change->petals) e.instantiate(change->petals, {0, 11, 60}, plat::Quat::euler(90, 180, 0));
   }
   int blink2 = 0;

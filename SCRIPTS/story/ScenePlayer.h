@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: every story scene (the base of each scene class, on "Text").
 // The frame that every story scene class runs: start, per-frame input (tap, Skip, rewind, the
 // in-scene menu, choices), the script pass over the scene's script, the letter reveal with its name
 // plate, and the exits. A scene class is a ScenePlayer with its own script file, and its own
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "SCRIPTS/story/SceneScript.h"
+#include "platform/component_ref.h"
 #include "platform/engine.h"
 
 class ScenePlayer : public plat::Behaviour {
@@ -21,18 +23,18 @@ class ScenePlayer : public plat::Behaviour {
   virtual ClassWide& classWide() = 0;
 
   // Fields, in declaration order.
-  plat::TextLabel* tm = nullptr;
+  plat::ComponentRef<plat::TextLabel> tm;  // its own label, the line being revealed
   int scene1Progress = 0;
   plat::Vec3 ray;
   int totalCounter = 0;
-  plat::Color y, h, n, i, c;
+  plat::Color y, h, n, i, c;  // the plate colours, by the name each speaker's plate row gives
   int colorNumber = 0;
   plat::ObjRef bgm;
   plat::ObjRef scene;
   float fade = 0;
   int chara = 0;
   plat::ObjRef names;
-  plat::TextLabel* tmNames = nullptr;
+  plat::ComponentRef<plat::TextLabel> tmNames;  // the name plate's label, on `names`
   plat::ObjRef star;
   plat::Vec3 starOriginalPos;
   plat::TemplateRef choice;
@@ -48,7 +50,7 @@ class ScenePlayer : public plat::Behaviour {
   bool finisher = false;
   int activateEnter = 0;
   float oldSpeed = 0;
-  plat::SpriteRenderer* spot1tex = nullptr;
+  plat::ComponentRef<plat::SpriteRenderer> spot1tex;  // the heroine's picture, on `spot1`
   plat::ObjRef spot1;
   plat::ObjRef bar;
   std::string onClick;
@@ -59,7 +61,7 @@ class ScenePlayer : public plat::Behaviour {
       marisotCryingDown, marisotEmbarrassed, marisotSmile, marisotEvilSmile, marisotFreaked, marisotShocked,
       marisotThinking, marisotTriangleMouth;
   plat::ObjRef insMenu;
-  bool whichWay = false;
+  bool whichWay = false;  // rewinding: the pass steps the counter back
 
   // Operations, in method-table order.
   void start() override;
@@ -90,7 +92,7 @@ class ScenePlayer : public plat::Behaviour {
   // What a BackgroundTransition does to the background once it has faded out.
   struct BackgroundChange {
     float y, x;  // the background's new place
-    plat::SpriteRenderer* sceneTex;
+    plat::ComponentRef<plat::SpriteRenderer> sceneTex;
     plat::Sprite newScene;
     plat::TemplateRef petals;  // placed when the picture is swapped, if set
   };
@@ -103,8 +105,9 @@ class ScenePlayer : public plat::Behaviour {
 
  private:
   plat::Routine pass(int language);
-  plat::Routine carryOut(const story::ScriptSegment& seg, const story::ScriptStep& st, int language);
-  plat::Routine exit(const story::ScriptStep& st, int language);
+  // Routines take their steps by value (platform/routine.h).
+  plat::Routine carryOut(story::ScriptStep st, int language);
+  plat::Routine exit(story::ScriptStep st, int language);
   plat::Routine openingFade();
   plat::Routine backgroundTransition();
   plat::Routine backgroundFade();

@@ -1,7 +1,5 @@
 #include "SCRIPTS/story/SceneScript.h"
 
-#include <yaml-cpp/yaml.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -88,7 +86,7 @@ std::vector<std::string> utf8Letters(const std::string& s) {
 namespace {
 
 struct Loader : plat::Reader {
-  ScriptEvent event(const YAML::Node& n) const {
+  ScriptEvent event(const plat::YamlNode& n) const {
     if (!n.IsScalar()) fail(n, "an event is written as text, e.g. 'moveCenter 20'");
     std::string s = n.Scalar();
     auto sp = s.find(' ');
@@ -130,7 +128,7 @@ struct Loader : plat::Reader {
     fail(n, "unknown event '" + s + "'");
   }
 
-  StepAction action(const YAML::Node& step) const {
+  StepAction action(const plat::YamlNode& step) const {
     StepAction a;
     if (auto sp = step["speaker"]) {
       if (sp.IsScalar() && sp.Scalar() == "=") {
@@ -174,12 +172,10 @@ SceneScript readSceneScript(const std::string& file, std::vector<plat::ContentEr
       return true;
     } catch (const plat::ContentError& e) {
       errors.push_back(e);
-    } catch (const YAML::Exception& e) {
-      errors.emplace_back(file, e.mark.line + 1, e.msg);
     }
     return false;
   };
-  YAML::Node root;
+  plat::YamlNode root;
   if (!attempt([&] { root = plat::loadYaml(file); })) return s;
   Loader L{{file}};
   auto problem = [&](int line, const std::string& msg) { errors.emplace_back(file, line, msg); };
@@ -229,7 +225,7 @@ SceneScript readSceneScript(const std::string& file, std::vector<plat::ContentEr
         seg.keyNumber = k;
       }
     });
-    auto steps = sn.IsMap() ? sn["steps"] : YAML::Node();
+    auto steps = sn.IsMap() ? sn["steps"] : plat::YamlNode();
     if (!steps || !steps.IsSequence() || steps.size() == 0) {
       if (segOk) problem(seg.fileLine, "segment " + std::to_string(seg.number) + " has no list of steps");
       s.segments.push_back(std::move(seg));
@@ -490,17 +486,23 @@ void reviewSceneScript(const SceneScript& s, std::vector<std::string>& errors, s
   }
 }
 
+namespace {
+// The scripts read so far, by class; kept by the content they were read from.
+struct ScriptCache {
+  std::map<std::string, std::unique_ptr<SceneScript>> byClass;
+};
+}  // namespace
+
 const SceneScript& sceneScript(plat::Content& content, const std::string& cls) {
-  static std::map<std::pair<std::string, std::string>, std::unique_ptr<SceneScript>> cache;
-  auto key = std::make_pair(content.dir().string(), cls);
-  auto it = cache.find(key);
+  auto& cache = content.cache<ScriptCache>().byClass;
+  auto it = cache.find(cls);
   if (it != cache.end()) return *it->second;
   fs::path file = content.locate(fs::path("scripts") / (cls + ".yaml"));
   auto s = std::make_unique<SceneScript>(readSceneScript(file.string()));
   if (s->cls != cls)
     throw plat::ContentError(file.string(), 1, "the script of class " + cls + " names class " + s->cls);
   auto& ref = *s;
-  cache[key] = std::move(s);
+  cache[cls] = std::move(s);
   return ref;
 }
 
@@ -561,7 +563,7 @@ void checkBranches(plat::Content& content, const SceneScript& s, plat::CheckRepo
 
 // Every scene script: read in full, matched with its class and scene, its exits leading to scenes
 // that exist, its branches to buttons that exist, and reviewed line by line.
-void checkScripts(plat::Content& content, plat::CheckReport& report) {
+void checkScripts(plat::Content& content, const plat::ClassRegistry& classes, plat::CheckReport& report) {
   fs::path dir = content.dir() / "scripts";
   if (!fs::is_directory(dir)) return;
   std::vector<fs::path> files;
@@ -576,8 +578,7 @@ void checkScripts(plat::Content& content, plat::CheckReport& report) {
     if (s.cls != f.stem().string())
       report.errors.push_back(f.string() + ":1: the script of class " + f.stem().string() + " names class " + s.cls +
                               ": the file is named after its class");
-    if (!plat::ClassRegistry::instance().find(s.cls))
-      report.errors.push_back(f.string() + ":1: no scene class named " + s.cls);
+    if (!classes.find(s.cls)) report.errors.push_back(f.string() + ":1: no scene class named " + s.cls);
     if (!content.hasScene(s.scene))
       report.errors.push_back(f.string() + ":1: no scene \"" + s.scene + "\" for this script");
     for (auto& seg : s.segments)
@@ -604,7 +605,7 @@ void walkObjects(const std::vector<plat::ObjectDesc>& objects,
 
 // The texts that scenes and templates give in French and Spanish keep the same typography as the
 // scripts' lines.
-void checkSceneTexts(plat::Content& content, plat::CheckReport& report) {
+void checkSceneTexts(plat::Content& content, const plat::ClassRegistry&, plat::CheckReport& report) {
   std::set<std::string> seen;  // a block's text is met again in every scene that includes it
   auto visit = [&](const plat::ObjectDesc& o) {
     for (auto& b : o.behaviours)
@@ -649,7 +650,7 @@ const std::vector<ScreenTargets>& screenTargets() {
   return t;
 }
 
-void checkScreenTargets(plat::Content& content, plat::CheckReport& report) {
+void checkScreenTargets(plat::Content& content, const plat::ClassRegistry&, plat::CheckReport& report) {
   for (auto& name : content.sceneNames()) {
     const plat::SceneDesc* scene = nullptr;
     try {
@@ -675,14 +676,10 @@ void checkScreenTargets(plat::Content& content, plat::CheckReport& report) {
   }
 }
 
-// --check-content reads every scene script and matches it with its class and its scene.
-const bool registered = [] {
-  plat::Content::addReviewer(checkScripts);
-  plat::Content::addReviewer(checkSceneTexts);
-  plat::Content::addReviewer(checkScreenTargets);
-  return true;
-}();
-
 }  // namespace
+
+void addStoryReviewers(plat::ClassRegistry& registry) {
+  registry.addReviewer(checkScripts).addReviewer(checkSceneTexts).addReviewer(checkScreenTargets);
+}
 
 }  // namespace story

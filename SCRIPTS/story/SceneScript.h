@@ -1,4 +1,5 @@
 #pragma once
+// Used by: every story scene's ScenePlayer (data, not a class of its own).
 // Scene scripts: one story scene's numbered steps, with every line in English, French and Spanish,
 // read from content/scripts/<Class>.yaml (docs/content-format.md). The scene player runs them.
 #include <array>
@@ -112,8 +113,12 @@ inline bool breakAfterLetter(int& count, int& pending, bool nextIsSpace) {
 // How a line breaks in the letter reveal: the display lines it shows as.
 std::vector<std::string> displayLines(const std::string& line);
 
-// Loads and checks content/scripts/<cls>.yaml; kept for the run. Throws plat::ContentError.
+// Loads and checks content/scripts/<cls>.yaml; kept by the content. Throws plat::ContentError.
 const SceneScript& sceneScript(plat::Content& content, const std::string& cls);
+
+// The content check's reviews of the story: every scene script read in full and matched with its class,
+// scene, exits and branch buttons; the French and Spanish texts of scenes; the scenes screens load.
+void addStoryReviewers(plat::ClassRegistry& registry);
 
 // Reads a script file without keeping it (tests, checks). Throws the first problem.
 SceneScript readSceneScript(const std::string& file);

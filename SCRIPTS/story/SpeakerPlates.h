@@ -1,4 +1,5 @@
 #pragma once
+// Used by: every story scene's ScenePlayer (a table, not a class of its own).
 // The SpeakerCode table: for each code, the colour field that tints the line and the plate, and the
 // plate's text and font size in English, French and Spanish. A few scenes have rows of their own.
 #include <array>

@@ -8,5 +8,3 @@ void DesktopStore::awake() {
   });
   if (another) e.destroy(&object());
 }
-
-MARISOT_BEHAVIOUR(DesktopStore)

@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: "Title" (the object "STEAM", kept for the run).
 // Stands in for the desktop store's integration object "STEAM". It keeps a single copy for the run:
 // every title visit brings a new one, which goes at once when the first is still there. It answers
 // nothing; the store's own service would receive "achievementGet".

@@ -20,6 +20,44 @@ void TitleMenu::describe(plat::ClassBuilder<TitleMenu>& c) {
   c.message("sendPlatform", &TitleMenu::sendPlatform);
 }
 
+namespace {
+
+// The TitleMenu fields of the title scene's file, wherever in its tree the controller sits.
+void readTitleTemplates(plat::Content& content, TitleMenu::ClassWide& cw) {
+  if (!content.hasScene("Title")) return;
+  const plat::SceneDesc* title = nullptr;
+  try {
+    title = &content.scene("Title");
+  } catch (const plat::ContentError&) {
+    return;  // loading the title reports it
+  }
+  auto take = [&](const plat::BehaviourDesc& b) {
+    for (auto& [field, raw] : b.fields) {
+      if (raw.list || raw.items.size() != 1) continue;
+      if (field == "transfer2") cw.transfer.name = raw.items[0];
+      if (field == "menu2") cw.menu.name = raw.items[0];
+      if (field == "rewind2") cw.rewind.name = raw.items[0];
+    }
+  };
+  auto visit = [&](auto& self, const plat::ObjectDesc& o) -> void {
+    for (auto& b : o.behaviours)
+      if (b.cls == "TitleMenu") take(b);
+    for (auto& c : o.children) self(self, c);
+  };
+  for (auto& o : title->objects) visit(visit, o);
+}
+
+}  // namespace
+
+TitleMenu::ClassWide& TitleMenu::classWide(plat::Engine& e) {
+  ClassWide& cw = e.classWide<ClassWide>();
+  if (!cw.templatesRead) {
+    cw.templatesRead = true;
+    readTitleTemplates(e.content(), cw);
+  }
+  return cw;
+}
+
 void TitleMenu::start() {
   plat::Engine& e = engine();
   auto& prefs = e.prefs();
@@ -138,5 +176,3 @@ plat::Routine TitleMenu::destroyMe() {
 }
 
 void TitleMenu::sendPlatform(int c) { classWide(engine()).whichPlatform2 = c; }
-
-MARISOT_BEHAVIOUR(TitleMenu)

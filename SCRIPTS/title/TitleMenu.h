@@ -15,8 +15,11 @@ class TitleMenu : public plat::Behaviour {
     plat::TemplateRef rewind;    // the rewind button
     bool firstAttempt2 = false;  // "connectMe" was sent in this run
     int whichPlatform2 = 0;      // the PlatformCode received with "sendPlatform"
+    bool templatesRead = false;  // the three templates were taken from the title scene's file
   };
-  static ClassWide& classWide(plat::Engine& e) { return e.classWide<ClassWide>(); }
+  // A scene that starts without the title (a test, a `load`) still finds the templates that the
+  // title's fields name; the title's own start sets them again from those same fields.
+  static ClassWide& classWide(plat::Engine& e);
 
   plat::Sound clickSound;
   plat::TemplateRef Languages;  // the language chooser

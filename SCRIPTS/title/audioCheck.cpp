@@ -24,5 +24,3 @@ void audioCheck::update() {
   else if (v == 0.0f)
     myRenderer->picture = tex4.name;
 }
-
-MARISOT_BEHAVIOUR(audioCheck)

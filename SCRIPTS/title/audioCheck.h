@@ -1,4 +1,5 @@
 #pragma once
+// Runs on: "Title" and the "In Scene Menu" template.
 // The volume icon of an "audio" button: shows the picture of the stored VolumeStep every frame.
 #include "platform/engine.h"
 

@@ -33,7 +33,7 @@ elseif(MODE STREQUAL "deb")
     message(FATAL_ERROR "cpack made ${count} packages: ${deb}")
   endif()
   run("dpkg-deb -f" dpkg-deb -f ${deb} Depends)
-  foreach(lib libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libyaml-cpp libfontconfig1
+  foreach(lib libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libyaml-0-2 libfontconfig1
           fonts-dejavu-core)
     if(NOT out MATCHES "${lib}")
       message(FATAL_ERROR "the package does not depend on ${lib}: ${out}")

@@ -69,6 +69,7 @@ TEST_F(MixerTest, StopEndsTheSourcesMusicAndOneShotsOnly) {
   std::vector<int> mine = mixer.channelsOf(1), other = mixer.channelsOf(2);
   ASSERT_EQ(mine.size(), 3u);
   ASSERT_EQ(other.size(), 1u);
+  mixer.waitForClips();  // the drone renders in the background
   ASSERT_TRUE(allPlaying(mine));
 
   mixer.stop(1);
@@ -85,6 +86,46 @@ TEST_F(MixerTest, StopEndsTheSourcesMusicAndOneShotsOnly) {
   EXPECT_TRUE(mixer.channelsOf(1).empty());
   EXPECT_FALSE(anyPlaying(again));
   EXPECT_TRUE(allPlaying(other));
+}
+
+TEST_F(MixerTest, ALongSongIsRenderedOnceInTheBackgroundAndStartsWhenReady) {
+  plat::sdl::Mixer mixer(dir_);
+  mixer.play(1, "drone", true, 1);
+  mixer.play(2, "drone", true, 1);  // asked for again while it renders
+  std::vector<int> ch1 = mixer.channelsOf(1), ch2 = mixer.channelsOf(2);
+  ASSERT_EQ(ch1.size(), 1u);
+  ASSERT_EQ(ch2.size(), 1u);
+  EXPECT_TRUE(mixer.waiting(ch1[0]));  // play() returned before the samples were in
+  EXPECT_FALSE(Mix_Playing(ch1[0]));
+  mixer.waitForClips();
+  EXPECT_EQ(mixer.renderedCount(), 1u);
+  EXPECT_TRUE(allPlaying(ch1));
+  EXPECT_TRUE(allPlaying(ch2));
+  EXPECT_FALSE(mixer.waiting(ch1[0]));
+}
+
+TEST_F(MixerTest, ASongStoppedBeforeItIsReadyNeverStarts) {
+  plat::sdl::Mixer mixer(dir_);
+  mixer.play(1, "drone", true, 1);
+  std::vector<int> mine = mixer.channelsOf(1);
+  mixer.stop(1);
+  mixer.waitForClips();
+  EXPECT_FALSE(anyPlaying(mine));
+}
+
+TEST_F(MixerTest, SongsNothingPlaysAreFreedPastTheBudget) {
+  plat::sdl::Mixer::Options small;
+  small.budget = 1;  // nothing idle is kept
+  plat::sdl::Mixer mixer(dir_, small);
+  mixer.play(1, "drone", false, 1);
+  mixer.waitForClips();
+  EXPECT_GT(mixer.clipBytes(), 0u);  // playing: kept
+  mixer.stop(1);
+  mixer.update();
+  EXPECT_EQ(mixer.clipBytes(), 0u);
+  mixer.play(1, "drone", false, 1);  // made again when played again
+  mixer.waitForClips();
+  EXPECT_TRUE(allPlaying(mixer.channelsOf(1)));
 }
 
 TEST_F(MixerTest, ManyOneShotsGetChannelsOfTheirOwn) {

@@ -1,5 +1,7 @@
 // Headless screenshots, read back pixel by pixel: where things land, how they blend and stack, how
 // text is set, and that pictures are rasterised once per size for the whole run.
+#include "platform/backends/sdl/painter.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -103,7 +105,8 @@ class Screenshot : public ::testing::Test {
   Image shoot(const DrawList& list) {
     std::string error;
     fs::path png = dir_ / "shot.png";
-    EXPECT_TRUE(plat::sdl::writeScreenshot(list, dir_, png, &error)) << error;
+    plat::sdl::Screenshots shots(dir_);
+    EXPECT_TRUE(shots.write(list, png, &error)) << error;
     return Image(png);
   }
 
@@ -205,6 +208,34 @@ TEST_F(Screenshot, PicturesAreRasterisedOncePerSizeForTheRun) {
   list.items[0] = quad(-4, -4, -3.05f, -3.05f, {1, 1, 1, 1}, "white");
   ASSERT_TRUE(canvas.write(list, dir_ / "c.png", &error)) << error;
   EXPECT_EQ(canvas.rasterisedCount(), 3u);
+}
+
+TEST_F(Screenshot, PicturesMadeInTheBackgroundAreMadeOnceAndShowWhenReady) {
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, plat::kCanvasWidth, plat::kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  {
+    plat::sdl::Painter::Options options;
+    options.background = true;
+    plat::sdl::Painter painter(renderer, dir_, options);
+    DrawList list;
+    list.items = {quad(-2, -2, 0, 0, {1, 1, 1, 1}, "white")};
+    painter.draw(list);
+    EXPECT_TRUE(painter.incomplete());  // the draw did not wait for the picture
+    painter.draw(list);                 // asked for again before it is taken in
+    EXPECT_EQ(painter.rasterisedCount(), 1u);
+    painter.finishPending();
+    painter.draw(list);
+    EXPECT_FALSE(painter.incomplete());
+    EXPECT_EQ(painter.rasterisedCount(), 1u);
+    SDL_RenderFlush(renderer);
+    auto* px = static_cast<Uint32*>(target->pixels);
+    EXPECT_EQ(px[(plat::kCanvasHeight / 2 + 72) * (target->pitch / 4) + plat::kCanvasWidth / 2 - 72] & 0xffffff,
+              0xffffffu);  // the white square shows, just below and left of the centre
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
 }
 
 }  // namespace

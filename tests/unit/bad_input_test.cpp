@@ -15,6 +15,7 @@
 #include "platform/number.h"
 #include "platform/prefs.h"
 #include "platform/trace.h"
+#include "test_classes.h"
 
 namespace fs = std::filesystem;
 
@@ -159,11 +160,11 @@ TEST(ContentFolder, NoContentIsAProblem) {
                {dir / "untitled", "Title.yaml:0: no scene named \"Title\", where the game starts"}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.folder.string());
-    auto problems = plat::Content(c.folder).check("Title");
+    auto problems = plat::Content(c.folder).check(testClasses(), "Title");
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find(c.message), std::string::npos) << problems[0];
   }
-  EXPECT_EQ(plat::Content(dir / "untitled").check(), std::vector<std::string>{});
+  EXPECT_EQ(plat::Content(dir / "untitled").check(testClasses()), std::vector<std::string>{});
 }
 
 TEST(InputScript, AFolderOrAMissingFileIsAnErrorOfTheWholeFile) {

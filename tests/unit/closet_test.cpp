@@ -22,11 +22,7 @@ std::unique_ptr<GameHarness> open(const std::string& scene, const std::string& p
   return h;
 }
 
-bool present(const GameHarness& h, const std::string& name) {
-  bool found = false;
-  h.engine->forEachObject([&](plat::Object* o) { found |= o->name() == name && !o->destroyed(); });
-  return found;
-}
+bool present(const GameHarness& h, const std::string& name) { return h.countNamed(name) > 0; }
 
 std::string picture(const GameHarness& h, const std::string& name) {
   auto* o = h.obj(name);
@@ -38,7 +34,12 @@ plat::Color colour(const GameHarness& h, const std::string& name) {
 }
 
 std::vector<std::string> clicks(const GameHarness& h) { return h.traced("sound", {"\"clip\":\"click\""}); }
-std::vector<std::string> songs(const GameHarness& h) { return h.traced("sound", {"\"clip\":\"song-"}); }
+std::vector<std::string> songs(const GameHarness& h) {
+  std::vector<std::string> found;
+  for (auto& l : h.traced("sound"))
+    if (GameHarness::fields(l).text("clip").rfind("song-", 0) == 0) found.push_back(l);
+  return found;
+}
 
 const plat::Color kDim{0.5f, 0.5f, 0.5f, 1}, kBright{1, 1, 1, 1}, kUnset{0.2f, 0.2f, 0.2f, 1};
 
@@ -195,8 +196,7 @@ TEST(Closet, TheJukeboxPlaysOneSongAtOnceAndEachTapPlaysItsSongAloneWithoutAClic
   auto h = open("Outfits");
   auto first = songs(*h);
   ASSERT_EQ(first.size(), 1u);
-  const auto at = first[0].find("song-") + 5;
-  const std::string song = first[0].substr(at, first[0].find('"', at) - at);
+  const std::string song = GameHarness::fields(first[0]).text("clip").substr(5);
   ASSERT_NE(h->obj("Song " + song), nullptr);
   EXPECT_TRUE(h->obj("Song " + song)->text->color == kBright);
   const std::string other = song == "7" ? "8" : "7";

@@ -10,29 +10,40 @@
 #include "SCRIPTS/story/ScenePlayer.h"
 #include "SCRIPTS/story/SceneScript.h"
 #include "platform/content.h"
+#include "test_classes.h"
 
 MARISOT_SCENE_CLASS(CheckTwoMistakes)
-MARISOT_BEHAVIOUR(CheckTwoMistakes)
 MARISOT_SCENE_CLASS(CheckExit)
-MARISOT_BEHAVIOUR(CheckExit)
 MARISOT_SCENE_CLASS(CheckBranch)
-MARISOT_BEHAVIOUR(CheckBranch)
 MARISOT_SCENE_CLASS(CheckKeys)
-MARISOT_BEHAVIOUR(CheckKeys)
 MARISOT_SCENE_CLASS(CheckSpeaker)
-MARISOT_BEHAVIOUR(CheckSpeaker)
 MARISOT_SCENE_CLASS(CheckTranslation)
-MARISOT_BEHAVIOUR(CheckTranslation)
 MARISOT_SCENE_CLASS(CheckTypography)
-MARISOT_BEHAVIOUR(CheckTypography)
 MARISOT_SCENE_CLASS(CheckQuote)
-MARISOT_BEHAVIOUR(CheckQuote)
 MARISOT_SCENE_CLASS(CheckDuplicate)
-MARISOT_BEHAVIOUR(CheckDuplicate)
 MARISOT_SCENE_CLASS(CheckLong)
-MARISOT_BEHAVIOUR(CheckLong)
 MARISOT_SCENE_CLASS(CheckEncoding)
-MARISOT_BEHAVIOUR(CheckEncoding)
+
+namespace {
+
+// The game's classes and this file's fixture scene classes.
+plat::ClassRegistry classes() {
+  plat::ClassRegistry r = testClasses();
+  r.add<CheckTwoMistakes>("CheckTwoMistakes");
+  r.add<CheckExit>("CheckExit");
+  r.add<CheckBranch>("CheckBranch");
+  r.add<CheckKeys>("CheckKeys");
+  r.add<CheckSpeaker>("CheckSpeaker");
+  r.add<CheckTranslation>("CheckTranslation");
+  r.add<CheckTypography>("CheckTypography");
+  r.add<CheckQuote>("CheckQuote");
+  r.add<CheckDuplicate>("CheckDuplicate");
+  r.add<CheckLong>("CheckLong");
+  r.add<CheckEncoding>("CheckEncoding");
+  return r;
+}
+
+}  // namespace
 
 namespace {
 
@@ -61,7 +72,7 @@ void expectExactly(const std::vector<std::string>& got, const std::vector<Expect
 
 plat::CheckReport fixtureReport() {
   plat::Content content(kFolder, MARISOT_CONTENT_DIR);
-  return content.review();
+  return content.review(classes());
 }
 
 }  // namespace
@@ -113,7 +124,7 @@ TEST(ContentCheck, ListsTranslationGapsAndWhatNothingUsesAsWarnings) {
 // The shipped content: no errors; its warnings are what nothing uses yet.
 TEST(ContentCheck, TheShippedContentHasNoErrors) {
   plat::Content content(MARISOT_CONTENT_DIR);
-  plat::CheckReport report = content.review();
+  plat::CheckReport report = content.review(classes());
   EXPECT_EQ(report.errors, std::vector<std::string>{});
   for (auto& w : report.warnings) EXPECT_NE(w.find("/content/art/"), std::string::npos) << w;
 }
@@ -121,7 +132,7 @@ TEST(ContentCheck, TheShippedContentHasNoErrors) {
 // A gallery tile replays its ending by name: a folder without that scene is told so at the tile.
 TEST(ContentCheck, AGalleryReplayNamesAMissingScene) {
   plat::Content content(std::string(MARISOT_TEST_DIR) + "/fixtures/check-gallery");
-  std::vector<std::string> errors = content.check();
+  std::vector<std::string> errors = content.check(classes());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("scenes/Title.yaml:6: the gallery's 'ending3' loads the scene \"Scene - Hospital Ending\", "
                            "and no scene has that name"),

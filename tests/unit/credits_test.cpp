@@ -32,19 +32,14 @@ std::uint32_t seedForFirstSong(int song) {
 
 std::vector<int> songsPlayed(const GameHarness& h) {
   std::vector<int> songs;
-  for (auto& l : h.traced("sound", {"\"how\":\"oneshot\"", "\"clip\":\"song-"})) {
-    auto at = l.find("song-") + 5;
-    songs.push_back(std::stoi(l.substr(at)));
+  for (auto& l : h.traced("sound", {"\"how\":\"oneshot\""})) {
+    std::string clip = GameHarness::fields(l).text("clip");
+    if (clip.rfind("song-", 0) == 0) songs.push_back(std::stoi(clip.substr(5)));
   }
   return songs;
 }
 std::size_t oneShots(const GameHarness& h, const std::string& clip) {
   return h.traced("sound", {"\"how\":\"oneshot\"", "\"clip\":\"" + clip + "\""}).size();
-}
-int countNamed(const GameHarness& h, const std::string& name) {
-  int n = 0;
-  h.engine->forEachObject([&](plat::Object* o) { n += o->name() == name && !o->destroyed(); });
-  return n;
 }
 creditsscene& controller(const GameHarness& h) { return *h.obj("Main Camera")->behaviour<creditsscene>(); }
 plat::Color labelColour(const GameHarness& h, int song) { return h.obj("Song " + std::to_string(song))->text->color; }
@@ -62,12 +57,8 @@ std::unique_ptr<GameHarness> credits(int startSong, const std::string& prefs = "
 // The scene loads asked for after the first, whether the scene exists or not.
 std::vector<std::string> loadsAsked(const GameHarness& h) {
   std::vector<std::string> names;
-  std::istringstream in(h.out.str());
-  for (std::string l; std::getline(in, l);) {
-    if (l.find("\"ev\":\"scene\"") == std::string::npos && l.find("\"ev\":\"refused\"") == std::string::npos) continue;
-    auto at = l.find("\"name\":\"") + 8;
-    names.push_back(l.substr(at, l.find('"', at) - at));
-  }
+  for (auto& e : h.events())
+    if (e.text("ev") == "scene" || e.text("ev") == "refused") names.push_back(e.text("name"));
   return {names.begin() + std::min<std::size_t>(names.size(), 2), names.end()};  // past "Title", "Credits"
 }
 
@@ -90,8 +81,8 @@ TEST(Credits, ASongTapSilencesTheSourceAndMovesTheLight) {
   h->play("tap Rate\ntap 5");  // a click that the song's stop cuts
   auto lines = h->traced("sound", {"\"source\":\"Main Camera\""});
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_NE(lines[lines.size() - 2].find("\"how\":\"stop\""), std::string::npos);
-  EXPECT_NE(lines.back().find("\"clip\":\"song-5\""), std::string::npos);  // the same song, from its start
+  EXPECT_EQ(GameHarness::fields(lines[lines.size() - 2]).text("how"), "stop");
+  EXPECT_EQ(GameHarness::fields(lines.back()).text("clip"), "song-5");  // the same song, from its start
   h->play("tap 12");
   EXPECT_EQ(songsPlayed(*h), (std::vector<int>{5, 5, 12}));
   EXPECT_EQ(labelColour(*h, 5), kBlack);
@@ -174,8 +165,8 @@ TEST(Credits, SupportShowsAPanelPerTapUntilTheSequenceWasPlayedThenOpensTheSecre
     SCOPED_TRACE(c.supported);
     auto h = credits(1, "pref supported " + std::to_string(c.supported) + "\n");
     h->play("tap Support\ntap Support\nframes 1");
-    EXPECT_EQ(countNamed(*h, "Support Panel(Clone)"), c.panels);
-    EXPECT_EQ(countNamed(*h, "Transfer(Clone)"), c.panels == 0 ? 2 : 0);
+    EXPECT_EQ(h->countNamed("Support Panel(Clone)"), c.panels);
+    EXPECT_EQ(h->countNamed("Transfer(Clone)"), c.panels == 0 ? 2 : 0);
     EXPECT_EQ(oneShots(*h, "click"), 2u);
     h->play("wait 0.6");
     EXPECT_EQ(loadsAsked(*h), c.loads);  // the first load ends the screen, and the second tap's wait with it
@@ -192,7 +183,7 @@ TEST(Credits, SceneButtonsLoadTheirSceneBehindTheOverlayHalfASecondLater) {
     SCOPED_TRACE(c.input);
     auto h = credits(1);
     h->play(std::string(c.input) + "\nframes 1");
-    EXPECT_EQ(countNamed(*h, "Transfer(Clone)"), 1);
+    EXPECT_EQ(h->countNamed("Transfer(Clone)"), 1);
     h->play("wait 0.6");
     auto clicks = h->traced("sound", {"\"clip\":\"click\""});
     auto loaded = h->traced("scene", {std::string("\"name\":\"") + c.scene + "\""});
@@ -221,9 +212,9 @@ TEST(Credits, LinksOpenHalfASecondAfterTheTapInEveryBuild) {
       auto links = h->traced("link");
       ASSERT_EQ(clicks.size(), 1u);
       ASSERT_EQ(links.size(), 1u);
-      EXPECT_NE(links[0].find(std::string("\"kind\":\"") + c.kind + "\""), std::string::npos) << links[0];
+      EXPECT_EQ(GameHarness::fields(links[0]).text("kind"), c.kind) << links[0];
       EXPECT_EQ(GameHarness::frameOf(links[0]) - GameHarness::frameOf(clicks[0]), 30);
-      EXPECT_EQ(countNamed(*h, "Transfer(Clone)"), 0);
+      EXPECT_EQ(h->countNamed("Transfer(Clone)"), 0);
       EXPECT_TRUE(loadsAsked(*h).empty());
     }
   }
@@ -240,7 +231,7 @@ TEST(Credits, AReleaseOverAnotherObjectOrOverNothingDoesNothing) {
     EXPECT_EQ(oneShots(*h, "click"), 0u);
     EXPECT_TRUE(h->traced("link").empty());
     EXPECT_TRUE(loadsAsked(*h).empty());
-    EXPECT_EQ(countNamed(*h, "Support Panel(Clone)") + countNamed(*h, "Transfer(Clone)"), 0);
+    EXPECT_EQ(h->countNamed("Support Panel(Clone)") + h->countNamed("Transfer(Clone)"), 0);
   }
 }
 

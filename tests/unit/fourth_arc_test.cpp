@@ -4,6 +4,7 @@
 // the lab's computer on a plate of its own and the face that only the childhood route has.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "SCRIPTS/story/arc4-cafe/Scene4LoversEnding.h"
@@ -77,11 +78,14 @@ TEST(FourthArc, TheSpanishEvilEndingCountsThePlayThenStoresItsNumberAtTheExit) {
   EXPECT_EQ(g.pref("Playthroughs"), 1);
   EXPECT_EQ(g.pref("UnlockNext"), 15);
   EXPECT_EQ(g.pref("Ending15"), 1);
-  const std::string trace = g.out.str();
-  auto plays = trace.find("\"key\":\"Playthroughs\"");
-  auto number = trace.find("\"key\":\"UnlockNext\"");
-  ASSERT_NE(plays, std::string::npos);
-  ASSERT_NE(number, std::string::npos);
+  // The play is counted before the next ending is stored.
+  std::vector<std::string> keys;
+  for (auto& e : g.events())
+    if (e.text("ev") == "pref") keys.push_back(e.text("key"));
+  auto plays = std::find(keys.begin(), keys.end(), "Playthroughs");
+  auto number = std::find(keys.begin(), keys.end(), "UnlockNext");
+  ASSERT_NE(plays, keys.end());
+  ASSERT_NE(number, keys.end());
   EXPECT_LT(plays, number);
 }
 

@@ -26,20 +26,12 @@ std::string n(int i) { return std::to_string(i); }
 // The scene loads asked for after the gallery's own, whether the scene exists yet or not.
 std::vector<std::string> loadsAsked(const GameHarness& h) {
   std::vector<std::string> names;
-  std::istringstream in(h.out.str());
-  for (std::string l; std::getline(in, l);) {
-    if (l.find("\"ev\":\"scene\"") == std::string::npos && l.find("\"ev\":\"refused\"") == std::string::npos) continue;
-    auto at = l.find("\"name\":\"") + 8;
-    names.push_back(l.substr(at, l.find('"', at) - at));
-  }
+  for (auto& e : h.events())
+    if (e.text("ev") == "scene" || e.text("ev") == "refused") names.push_back(e.text("name"));
   return {names.begin() + std::min<std::size_t>(names.size(), 2), names.end()};  // past "Title", the gallery
 }
 std::vector<std::string> clicks(const GameHarness& h) { return h.traced("sound", {"\"clip\":\"click\""}); }
-int overlays(const GameHarness& h) {
-  int count = 0;
-  h.engine->forEachObject([&](plat::Object* o) { count += o->name() == "Transfer(Clone)" && !o->destroyed(); });
-  return count;
-}
+int overlays(const GameHarness& h) { return h.countNamed("Transfer(Clone)"); }
 
 }  // namespace
 

@@ -7,21 +7,33 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SCRIPTS/story/ScenePlayer.h"
+#include "json_reader.h"
 #include "platform/backends/headless/runner.h"
 #include "platform/engine.h"
+#include "test_classes.h"
 
 struct GameHarness {
   explicit GameHarness(std::filesystem::path dir = MARISOT_CONTENT_DIR, std::filesystem::path fallback = {},
-                       plat::EngineOptions options = {})
+                       plat::EngineOptions options = {}, const std::string& firstScene = "Title")
       : content(std::move(dir), std::move(fallback)), trace(out) {
     engine = std::make_unique<plat::Engine>(content, prefs, audio, nullptr, &trace, options);
     engine->onError = [this](const std::string& e) { errors.push_back(e); };
-    engine->loadScene("Title");
+    registerTestClasses(engine->classes());
+    engine->loadScene(firstScene);
     runner = std::make_unique<plat::HeadlessRunner>(*engine, 60);
   }
+
+  // Content errors reported during play fail the test, unless the test took them to look at them.
+  ~GameHarness() {
+    std::string all;
+    for (auto& e : errors) all += "\n  " + e;
+    EXPECT_TRUE(errors.empty()) << "errors reported during play:" << all;
+  }
+  std::vector<std::string> takeErrors() { return std::exchange(errors, {}); }
 
   // Plays an input script; a bad script fails the test.
   void play(const std::string& script) {
@@ -35,6 +47,12 @@ struct GameHarness {
   void frames(int n) { runner->frames(n); }
 
   plat::Object* obj(const std::string& name) const { return engine->findAny(name); }
+  // Objects of that name in the scene, active or not, leaving out those on their way out.
+  int countNamed(const std::string& name) const {
+    int n = 0;
+    engine->forEachObject([&](plat::Object* o) { n += o->name() == name && !o->destroyed(); });
+    return n;
+  }
   bool exists(const std::string& name) const { return engine->find(name) != nullptr; }
   std::string text(const std::string& name = "Text") const {
     auto* o = obj(name);
@@ -42,19 +60,48 @@ struct GameHarness {
   }
   int pref(const std::string& key) const { return prefs.getInt(key); }
 
-  // Trace lines of one event kind that contain every given piece.
+  // Every trace line, read.
+  std::vector<testjson::Value> events() const {
+    std::vector<testjson::Value> all;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) all.push_back(testjson::parse(l));
+    return all;
+  }
+  static testjson::Value fields(const std::string& traceLine) { return testjson::parse(traceLine); }
+
+  // Trace lines of one event kind that hold every given piece. A piece written as JSON members
+  // (`"key":"Ending0"`, `"arg":32`) must equal those fields; any other piece must be part of one of the
+  // line's texts.
   std::vector<std::string> traced(const std::string& ev, std::initializer_list<std::string> pieces = {}) const {
     std::vector<std::string> found;
     std::istringstream in(out.str());
     for (std::string l; std::getline(in, l);) {
-      if (l.find("\"ev\":\"" + ev + "\"") == std::string::npos) continue;
+      testjson::Value e = testjson::parse(l);
+      if (e.text("ev") != ev) continue;
       bool all = true;
-      for (auto& p : pieces) all &= l.find(p) != std::string::npos;
+      for (auto& p : pieces) all &= holds(e, p);
       if (all) found.push_back(l);
     }
     return found;
   }
-  static long frameOf(const std::string& traceLine) { return std::stol(traceLine.substr(traceLine.find(':') + 1)); }
+  static bool holds(const testjson::Value& e, const std::string& piece) {
+    if (piece.find('"') != std::string::npos) {
+      testjson::Value want = testjson::Reader(piece).members();
+      for (std::size_t i = 0; i < want.keys.size(); ++i) {
+        const testjson::Value* mine = e.find(want.keys[i]);
+        if (!mine || !(*mine == want.items[i])) return false;
+      }
+      return true;
+    }
+    for (auto& v : e.items)
+      if (v.type == testjson::Value::Type::String && v.string.find(piece) != std::string::npos) return true;
+    return false;
+  }
+  static long frameOf(const std::string& traceLine) {
+    const testjson::Value line = fields(traceLine);
+    const testjson::Value* f = line.find("frame");
+    return f ? static_cast<long>(f->number) : -1;
+  }
 
   // The scene class of the running story scene, if any.
   ScenePlayer* player() const {
@@ -92,10 +139,7 @@ struct GameHarness {
   // The names of the scenes loaded so far, in order.
   std::vector<std::string> scenesVisited() const {
     std::vector<std::string> names;
-    for (auto& l : traced("scene")) {
-      auto at = l.find("\"name\":\"") + 8;
-      names.push_back(l.substr(at, l.find('"', at) - at));
-    }
+    for (auto& l : traced("scene")) names.push_back(fields(l).text("name"));
     return names;
   }
 

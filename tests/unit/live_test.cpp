@@ -32,10 +32,7 @@ float distance(plat::Vec3 a, plat::Vec3 b) { return (a - b).length(); }
 
 std::vector<std::string> logged(const GameHarness& h) {
   std::vector<std::string> lines;
-  for (auto& l : h.traced("log")) {
-    auto b = l.find("\"text\":\"") + 8;
-    lines.push_back(l.substr(b, l.find('"', b) - b));
-  }
+  for (auto& l : h.traced("log")) lines.push_back(GameHarness::fields(l).text("text"));
   return lines;
 }
 
@@ -49,6 +46,7 @@ TEST(Live, TheTitleOpensTheScreenAndItAsksForSixtyFramesASecond) {
   RecordingServices services;
   h.runner.reset();
   h.engine = std::make_unique<plat::Engine>(h.content, h.prefs, h.audio, &services, &h.trace);
+  registerTestClasses(h.engine->classes());
   h.engine->onError = [&](const std::string& e) { h.errors.push_back(e); };
   h.engine->loadScene("Title");
   h.runner = std::make_unique<plat::HeadlessRunner>(*h.engine, 60);
@@ -101,10 +99,14 @@ TEST(Live, EveryReleaseOverAnObjectIsLoggedAndOnlyAButtonTapActs) {
     EXPECT_EQ(logged(*h), c.log);
     auto clicks = h->traced("sound", {"\"clip\":\"click\""});
     EXPECT_EQ(clicks.size(), std::size_t(c.clicks));
-    auto shares = h->traced("unanswered", {"Call\""});
+    std::vector<std::string> shares;
+    for (auto& l : h->traced("unanswered")) {
+      std::string message = GameHarness::fields(l).text("message");
+      if (message.size() > 4 && message.compare(message.size() - 4, 4, "Call") == 0) shares.push_back(l);
+    }
     EXPECT_EQ(shares.size(), c.unanswered ? 1u : 0u);
     if (c.unanswered && !shares.empty()) {
-      EXPECT_NE(shares[0].find(c.unanswered), std::string::npos) << shares[0];
+      EXPECT_TRUE(GameHarness::holds(GameHarness::fields(shares[0]), c.unanswered)) << shares[0];
     }
     auto links = h->traced("link", {"\"kind\":\"MakerSocialPage\""});
     ASSERT_EQ(links.size(), c.link ? 1u : 0u);
@@ -235,9 +237,9 @@ TEST(Live, FacePartsShiftAndStretchWithTheirDriver) {
   for (const Case& c : moves) {
     SCOPED_TRACE(std::string(c.part) + " at " + std::to_string(c.driver.x));
     auto fresh = live("Live Rig");
-    fresh->obj("Driver")->localPosition = c.driver;
+    fresh->obj("Driver")->setLocalPosition(c.driver);
     fresh->frames(2);
-    plat::Vec3 p = fresh->obj(c.part)->localPosition;
+    plat::Vec3 p = fresh->obj(c.part)->localPosition();
     EXPECT_NEAR(p.x, c.x, kEps);
     EXPECT_NEAR(p.y, c.y, kEps);
   }
@@ -248,9 +250,9 @@ TEST(Live, FacePartsShiftAndStretchWithTheirDriver) {
   for (const Stretch& c :
        {Stretch{"Narrow Part", 0.5f, 0.5f}, Stretch{"Narrow Part", -0.5f, 1.25f}, Stretch{"Wide Part", 0.5f, 1.75f}}) {
     SCOPED_TRACE(std::string(c.part) + " at " + std::to_string(c.driverWorldX));
-    driver->localPosition = {c.driverWorldX - 10, 0, 0};
+    driver->setLocalPosition({c.driverWorldX - 10, 0, 0});
     h->frames(1);
-    EXPECT_NEAR(h->obj(c.part)->localScale.x, c.scale, kEps);
+    EXPECT_NEAR(h->obj(c.part)->localScale().x, c.scale, kEps);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform_probe.h"
+#include "test_classes.h"
 
 namespace {
 
@@ -14,12 +15,16 @@ struct Broken {
   const char* message;  // a part of the message
 };
 
-std::string problemOf(plat::Engine& engine, const std::string& what) {
+// A broken scene throws from a load with no scene to stay in; a broken template is reported and
+// places nothing.
+std::string problemOf(probe::Rig& rig, const std::string& what) {
   try {
-    if (what.rfind("template ", 0) == 0)
-      engine.instantiate(plat::TemplateRef{what.substr(9)}, {});
-    else
-      engine.loadImmediately(what);
+    if (what.rfind("template ", 0) == 0) {
+      if (rig.engine.instantiate(plat::TemplateRef{what.substr(9)}, {}) == nullptr && !rig.errors.empty())
+        return rig.errors.back();
+    } else {
+      rig.engine.loadImmediately(what);
+    }
   } catch (const plat::ContentError& e) {
     return e.what();
   }
@@ -41,7 +46,7 @@ TEST_P(PlatformContentError, NamesTheFileAndLine) {
   }
   std::string where =
       (probe::fixtures() / "broken" / folder / (file + ".yaml")).string() + ":" + std::to_string(b.line) + ": ";
-  std::string got = problemOf(rig.engine, b.scene);
+  std::string got = problemOf(rig, b.scene);
   EXPECT_EQ(got.substr(0, where.size()), where) << got;
   EXPECT_NE(got.find(b.message), std::string::npos) << got;
 }
@@ -52,14 +57,15 @@ INSTANTIATE_TEST_SUITE_P(Platform, PlatformContentError,
                                          Broken{"Bad Line", 5, ""},  // an indentation that YAML cannot read
                                          Broken{"Unknown Key", 4, "unknown key 'colider'"},
                                          Broken{"Bad Number", 9, "'soon' is not a whole number"},
+                                         Broken{"Unknown Class", 8, "unknown behaviour class 'ProbeNoSuchClass'"},
                                          Broken{"template Bad Template", 4,
                                                 "unknown behaviour class 'ProbeNoSuchClass'"}));
 
 // The whole check reports every broken file once, each as file:line: message.
 TEST(PlatformContent, CheckListsEveryProblem) {
   plat::Content content(probe::fixtures() / "broken");
-  auto problems = content.check();
-  EXPECT_EQ(problems.size(), 6u);
+  auto problems = content.check(testClasses());
+  EXPECT_EQ(problems.size(), 8u);
   for (auto& p : problems) {
     auto yaml = p.find(".yaml:");
     ASSERT_NE(yaml, std::string::npos) << p;
@@ -69,7 +75,7 @@ TEST(PlatformContent, CheckListsEveryProblem) {
 
 TEST(PlatformContent, GoodFixturesHaveNone) {
   plat::Content content(probe::fixtures());
-  EXPECT_EQ(content.check(), std::vector<std::string>{});
+  EXPECT_EQ(content.check(testClasses()), std::vector<std::string>{});
 }
 
 // A picture whose size is no positive number ("." or "0") keeps the size of one unit: neither a throw
@@ -86,7 +92,7 @@ TEST(PlatformContent, APictureOfNoSizeIsOneUnit) {
 // missing asset.
 TEST(PlatformContent, AMissingPictureOrSoundIsAProblem) {
   plat::Content content(probe::fixtures() / "missing-assets");
-  auto problems = content.check();
+  auto problems = content.check(testClasses());
   ASSERT_EQ(problems.size(), 2u);
   EXPECT_NE(problems[0].find("Title.yaml:7: no picture 'nowhere'"), std::string::npos) << problems[0];
   EXPECT_NE(problems[1].find("Jingle.yaml:4: no sound 'silence-that-never-was'"), std::string::npos) << problems[1];

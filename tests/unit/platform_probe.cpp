@@ -1,6 +1,8 @@
 #include "platform_probe.h"
 
+#include "json_reader.h"
 #include "platform/trace.h"
+#include "test_classes.h"
 
 namespace probe {
 
@@ -116,10 +118,11 @@ void RecordingAudio::add(const char* what, int s, const std::string& clip, float
   calls.push_back(c);
 }
 
-Rig::Rig(const char* scene, std::filesystem::path dir)
-    : content(std::move(dir)), engine(content, prefs, audio, nullptr, &trace) {
+Rig::Rig(const char* scene, std::filesystem::path dir, std::filesystem::path fallback)
+    : content(std::move(dir), std::move(fallback)), engine(content, prefs, audio, nullptr, &trace) {
   log().clear();
   engine.onError = [this](const std::string& e) { errors.push_back(e); };
+  registerTestClasses(engine.classes());
   if (scene) engine.loadImmediately(scene);
 }
 
@@ -130,9 +133,8 @@ void Rig::frames(int n, plat::FrameInput in) {
 std::vector<std::string> Rig::traced(std::string_view ev) const {
   std::vector<std::string> out;
   std::istringstream in(traceText.str());
-  std::string key = "\"ev\":\"" + std::string(ev) + "\"";
   for (std::string line; std::getline(in, line);)
-    if (line.find(key) != std::string::npos) out.push_back(line);
+    if (testjson::parse(line).text("ev") == ev) out.push_back(line);
   return out;
 }
 
@@ -149,6 +151,3 @@ Probe& Rig::probe(const std::string& name) const {
 }
 
 }  // namespace probe
-
-using probe::Probe;
-MARISOT_BEHAVIOUR(Probe)

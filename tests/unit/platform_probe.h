@@ -74,7 +74,9 @@ class RecordingAudio : public plat::AudioOut {
 };
 
 struct Rig {
-  explicit Rig(const char* scene = nullptr, std::filesystem::path dir = fixtures());
+  // `fallback` is searched for what `dir` lacks.
+  explicit Rig(const char* scene = nullptr, std::filesystem::path dir = fixtures(),
+               std::filesystem::path fallback = {});
 
   void frames(int n, plat::FrameInput in = {});
   // Trace lines of one kind of event.

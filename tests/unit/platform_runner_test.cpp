@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "json_reader.h"
 #include "platform/trace.h"
 #include "platform_probe.h"
 
@@ -233,6 +234,21 @@ INSTANTIATE_TEST_SUITE_P(Platform, PlatformRunnerError,
                                          Failing{"hold Nobody 3\n", "Nobody", 1},
                                          Failing{"frames 2\nload Nowhere\n", "Nowhere", 2},
                                          Failing{"load ../scenes/Empty\n", "../scenes/Empty", 1}));
+
+// What the trace writes, read back by the tests' JSON reader: texts with every kind of character, and
+// the reader refuses what is not JSON.
+TEST(PlatformTrace, ItsTextsReadBackAsWritten) {
+  for (std::string text : {std::string(""), std::string("a \"q\" \\ /"), std::string("tab\tline\ncr\r\x01\x1f"),
+                           std::string("Menú, 漢字, 🎵")}) {
+    std::string line = plat::Json::object({{"ev", "x"}, {"text", text}, {"v", 0.7f}, {"on", true}}).text();
+    testjson::Value v = testjson::parse(line);
+    EXPECT_EQ(v.text("text"), text) << line;
+    EXPECT_EQ(v.find("v")->number, 0.7);
+    EXPECT_TRUE(v.find("on")->boolean);
+  }
+  for (const char* bad : {"{", "{\"a\":}", "{\"a\":1,}", "\"\\x\"", "[1 2]", "{} x", "\"\x01\""})
+    EXPECT_THROW(testjson::parse(bad), std::runtime_error) << bad;
+}
 
 TEST(PlatformTrace, FloatsAreTheShortestThatReadBack) {
   struct Case {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,7 @@ plat::Routine inner(const plat::Engine* e) {
   probe::say(*e, "r inner ends");
 }
 
-// Breaks as a routine that places a broken template does, at once or after a wait.
+// Breaks as a routine whose own code throws, at once or after a wait.
 plat::Routine breaks(const plat::Engine* e, bool waitFirst) {
   if (waitFirst) co_await plat::wait(0.002);
   probe::say(*e, "r breaks");
@@ -71,6 +72,14 @@ plat::Routine outer(const plat::Engine* e) {
   probe::say(*e, "r outer resumes");
   co_await plat::wait(0.002);
   probe::say(*e, "r outer ends");
+}
+
+// Loads another scene at once after a wait, from inside the routine.
+plat::Routine loadsAfter(plat::Engine* e, double seconds) {
+  Guard g{e, "loader"};
+  co_await plat::wait(seconds);
+  probe::say(*e, "r loads");
+  e->loadImmediately("Empty");
 }
 
 }  // namespace
@@ -168,8 +177,8 @@ TEST(PlatformRoutine, AwaitsAnotherRoutineInline) {
   EXPECT_EQ(rig.engine.routineCount(), before);
 }
 
-// A content error thrown inside a routine reaches whoever started or resumed it, as one thrown from a
-// per-frame call does, so that the run ends with its file:line and status 1 rather than an abort.
+// An error thrown inside a routine reaches whoever started or resumed it, as one thrown from a
+// per-frame call does, so that the run ends with its message and status 1 rather than an abort.
 TEST(PlatformRoutine, AThrowReachesWhoeverResumedIt) {
   for (const char* how : {"at once", "after a wait", "in an awaited routine"}) {
     SCOPED_TRACE(how);
@@ -217,6 +226,21 @@ TEST_P(PlatformRoutineEnd, EndsWithItsBehaviour) {
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformRoutineEnd,
                          testing::Values("destroy", "destroy later", "remove behaviour", "load"));
+
+// A routine due in the same frame as one that ends its behaviour is not resumed after it: it is
+// dropped, and its frame freed, with the loader's own. The sanitizer build runs this too.
+TEST(PlatformRoutine, OneDroppedByAnEarlierDueOneIsNotResumed) {
+  Rig rig("Stage");
+  rig.frames(1);
+  std::vector<long> beats;
+  rig.probe("Host").startRoutine(loadsAfter(&rig.engine, 0.05));
+  rig.probe("Sibling").startRoutine(beat(&rig.engine, &beats, 0.05));
+  rig.frames(10);
+  EXPECT_EQ(framesOf("r loads").size(), 1u);
+  EXPECT_EQ(beats.size(), 1u) << "resumed after its behaviour was gone";
+  EXPECT_EQ(framesOf("r loader freed").size(), 1u);
+  EXPECT_EQ(rig.engine.routineCount(), 0u);
+}
 
 // ---------------------------------------------------------------- invocations
 
@@ -433,6 +457,66 @@ INSTANTIATE_TEST_SUITE_P(Platform, PlatformLoadRefused,
                          testing::Values("Nowhere", "../scenes/Keep", "scenes/Keep", "/Keep", "Keep/../Keep", "..",
                                          ""));
 
+// Every object's id, parents before their children.
+std::vector<std::uint64_t> objectIds(const plat::Engine& e) {
+  std::vector<std::uint64_t> ids;
+  e.forEachObject([&](plat::Object* o) { ids.push_back(o->id()); });
+  return ids;
+}
+
+// A scene that fails to build or bind changes nothing: the old scene runs on whole and under its name,
+// nothing of the broken one is left or ran, and the failure is reported with its file:line.
+class PlatformLoadBroken : public testing::TestWithParam<const char*> {};
+
+TEST_P(PlatformLoadBroken, KeepsTheOldSceneWhole) {
+  Rig rig("Keep", probe::fixtures() / "broken", probe::fixtures());
+  rig.frames(1);
+  rig.obj("Once").survival = plat::Survival::NextLoad;
+  const auto before = objectIds(rig.engine);
+  rig.engine.loadScene(GetParam());
+  rig.frames(2);
+  EXPECT_EQ(rig.engine.sceneName(), "Keep");
+  EXPECT_EQ(objectIds(rig.engine), before) << "the same objects, no more and no fewer";
+  EXPECT_EQ(rig.obj("Once").survival, plat::Survival::NextLoad) << "a load that failed used up no survival";
+  EXPECT_EQ(framesOf("goes update"), (std::vector<long>{1, 2, 3}));
+  EXPECT_TRUE(stamped("host a").empty() && stamped("host s").empty()) << "nothing of the broken scene ran";
+  ASSERT_EQ(rig.errors.size(), 1u);
+  EXPECT_NE(rig.errors[0].find(std::string(GetParam()) + ".yaml:"), std::string::npos) << rig.errors[0];
+  EXPECT_NE(rig.errors[0].find("staying in \"Keep\""), std::string::npos) << rig.errors[0];
+  EXPECT_EQ(rig.traced("error").size(), 1u);
+  EXPECT_EQ(rig.traced("scene").size(), 1u);
+  rig.engine.loadScene("Empty");
+  rig.frames(1);
+  EXPECT_EQ(rig.engine.sceneName(), "Empty") << "a later load still works";
+}
+
+INSTANTIATE_TEST_SUITE_P(Platform, PlatformLoadBroken,
+                         testing::Values("Unknown Class", "Unknown Field", "Missing Object", "Bad Number", "Bad Line",
+                                         "Unknown Key"));
+
+// A copy that fails half-way leaves nothing behind: no object, no behaviour, no sound; the call returns
+// null and the game goes on.
+TEST(PlatformObject, AFailingCopyLeavesNothingBehind) {
+  Rig rig("Keep", probe::fixtures() / "broken", probe::fixtures());
+  rig.frames(1);
+  const auto before = objectIds(rig.engine);
+  rig.audio.calls.clear();
+  for (const char* name : {"Broken Child", "Bad Template"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(rig.engine.instantiate(plat::TemplateRef{name}, {}), nullptr);
+    EXPECT_EQ(objectIds(rig.engine), before);
+    EXPECT_EQ(rig.engine.findAny(std::string(name) + "(Clone)"), nullptr);
+  }
+  rig.frames(2);
+  EXPECT_TRUE(stamped("half a").empty() && stamped("half s").empty() && stamped("half u").empty());
+  for (auto& c : rig.audio.calls) EXPECT_NE(c.rfind("play", 0), 0u) << c;
+  ASSERT_EQ(rig.errors.size(), 2u);
+  EXPECT_NE(rig.errors[0].find("Broken Child.yaml:11: unknown behaviour class 'ProbeNoSuchClass'"), std::string::npos)
+      << rig.errors[0];
+  EXPECT_EQ(rig.traced("error").size(), 2u);
+  EXPECT_EQ(framesOf("goes update"), (std::vector<long>{1, 2, 3}));
+}
+
 // ---------------------------------------------------------------- the pick
 
 struct Layering {
@@ -452,7 +536,7 @@ TEST_P(PlatformPickOverlap, ReturnsTheColliderDrawnOnTop) {
     Rig rig("Empty");
     auto make = [&](const char* name, Layering l) {
       plat::Object* o = rig.engine.create(name);
-      o->localPosition = {0.2f, 0.1f, l.z};
+      o->setLocalPosition({0.2f, 0.1f, l.z});
       o->sprite.emplace();
       o->sprite->layer = l.layer;
       o->sprite->order = l.order;
@@ -483,12 +567,54 @@ TEST(PlatformPick, SkipsWhatCannotBeHit) {
   };
   make("hidden")->setActive(false);
   make("off")->collider->enabled = false;
-  make("flat")->localScale = {0, 0, 1};  // a button scaled down to nothing catches no tap
+  make("flat")->setLocalScale({0, 0, 1});  // a button scaled down to nothing catches no tap
   plat::Object* far = make("far");
-  far->localPosition = {3, 0, 0};
+  far->setLocalPosition({3, 0, 0});
   EXPECT_EQ(rig.engine.pick({0.1f, 0.1f, 0}), nullptr);
   EXPECT_EQ(rig.engine.pick({3.4f, -0.4f, 0}), far);
   EXPECT_EQ(rig.engine.pick({3.6f, 0, 0}), nullptr);
+}
+
+// The pick keeps each collider's corners while it stays where it is: every change shows at the next pick.
+TEST(PlatformPick, FollowsAColliderThatChanges) {
+  using Change = std::function<void(plat::Object & holder, plat::Object & button)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"moved",
+       [](auto&, auto& b) {
+         b.setLocalPosition({3, 0, 0});
+       }},
+      {"holder moved",
+       [](auto& h, auto&) {
+         h.setPosition({3, 0, 0});
+       }},
+      {"holder scaled",
+       [](auto& h, auto&) {
+         h.setLocalScale({0.1f, 0.1f, 1});
+       }},
+      {"holder turned", [](auto& h, auto&) { h.setLocalRotation(plat::Quat::euler(0, 0, 45)); }},
+      {"resized",
+       [](auto&, auto& b) {
+         b.collider->size = {0.1f, 0.1f};
+       }},
+      {"offset",
+       [](auto&, auto& b) {
+         b.collider->offset = {2, 0};
+       }},
+      {"moved out of its holder", [](auto&, auto& b) { b.setParent(nullptr, false); }},
+  };
+  for (auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    Rig rig("Empty");
+    plat::Object* holder = rig.engine.create("holder");
+    holder->setLocalPosition({0.5f, 0, 0});
+    plat::Object* button = rig.engine.create("button", holder);
+    button->setLocalPosition({-0.5f, 0, 0});
+    button->collider.emplace();
+    button->collider->size = {1, 2};
+    ASSERT_EQ(rig.engine.pick({0.45f, 0.9f, 0}), button);
+    change(*holder, *button);
+    EXPECT_EQ(rig.engine.pick({0.45f, 0.9f, 0}), nullptr);
+  }
 }
 
 // ---------------------------------------------------------------- audio
@@ -540,14 +666,61 @@ TEST(PlatformTransform, WorldAndLocalPositionUnderAParent) {
   plat::Object& pivot = rig.obj("Pivot");
   plat::Object& arm = rig.obj("Arm");
   ASSERT_EQ(arm.parent(), &pivot);
-  expectNear(arm.localPosition, {1, 0, 0});
+  expectNear(arm.localPosition(), {1, 0, 0});
   expectNear(arm.position(), {1, 4, 0});  // (1, 2) + the local (1, 0) scaled by 2, turned 90 degrees
   expectNear(arm.lossyScale(), {2, 2, 2});
   arm.setPosition({-1, 2, 4});
-  expectNear(arm.localPosition, {0, 1, 2});
+  expectNear(arm.localPosition(), {0, 1, 2});
   expectNear(arm.position(), {-1, 2, 4});
-  pivot.localPosition = {0, 0, 0};
+  pivot.setLocalPosition({0, 0, 0});
   expectNear(arm.position(), {-2, 0, 4});
+}
+
+// The world placement is kept once read; every change above an object must reach it.
+TEST(PlatformTransform, AKeptWorldPlacementFollowsEveryChangeAbove) {
+  using Change = std::function<void(plat::Object & pivot, plat::Object & arm, plat::Object & other)>;
+  const std::pair<const char*, Change> changes[] = {
+      {"place",
+       [](auto& pivot, auto&, auto&) {
+         pivot.setLocalPosition({5, -1, 2});
+       }},
+      {"world place",
+       [](auto& pivot, auto&, auto&) {
+         pivot.setPosition({-2, 3, 0});
+       }},
+      {"rotation", [](auto& pivot, auto&, auto&) { pivot.setLocalRotation(plat::Quat::euler(0, 30, 45)); }},
+      {"world rotation", [](auto&, auto& arm, auto&) { arm.setRotation(plat::Quat::euler(10, 0, 0)); }},
+      {"scale",
+       [](auto& pivot, auto&, auto&) {
+         pivot.setLocalScale({1, 3, 0.5f});
+       }},
+      {"parent", [](auto&, auto& arm, auto& other) { arm.setParent(&other, false); }},
+      {"new parent's place",
+       [](auto&, auto& arm, auto& other) {
+         arm.setParent(&other);
+         other.setLocalPosition({7, 7, 7});
+       }},
+  };
+  for (auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    Rig rig("Transforms");
+    plat::Object &pivot = rig.obj("Pivot"), &arm = rig.obj("Arm"), &other = rig.obj("Other");
+    plat::Object* tip = rig.engine.create("Tip", &arm);
+    tip->setLocalPosition({1, 0.5f, 0});
+    tip->setLocalScale({2, 1, 1});
+    (void)tip->position(), (void)tip->rotation(), (void)tip->lossyScale();  // kept from here on
+    change(pivot, arm, other);
+    // What the placement is, worked out afresh from the local values up the tree.
+    plat::Quat rot = tip->localRotation();
+    plat::Vec3 scale = tip->localScale();
+    for (plat::Object* o = tip->parent(); o; o = o->parent()) {
+      rot = o->localRotation() * rot;
+      scale = {scale.x * o->localScale().x, scale.y * o->localScale().y, scale.z * o->localScale().z};
+    }
+    expectNear(tip->position(), tip->parent()->transformPoint(tip->localPosition()));
+    expectNear(tip->rotation().rotate({1, 2, 3}), rot.rotate({1, 2, 3}));
+    expectNear(tip->lossyScale(), scale);
+  }
 }
 
 struct Turn {
@@ -591,10 +764,10 @@ TEST(PlatformTransform, ReparentingKeepsTheWorldPlacement) {
   EXPECT_EQ(other.childCount(), 0u);
   ASSERT_EQ(pivot.childCount(), 1u);
   EXPECT_EQ(pivot.child(0), &arm);
-  expectNear(arm.localPosition, {1, 0, 0});
+  expectNear(arm.localPosition(), {1, 0, 0});
   pivot.setParent(&arm);  // never under its own child
   EXPECT_EQ(pivot.parent(), nullptr);
   arm.setParent(&other, false);
-  expectNear(arm.localPosition, {1, 0, 0});
+  expectNear(arm.localPosition(), {1, 0, 0});
   expectNear(arm.position(), {-3, -0.5f, 1});
 }

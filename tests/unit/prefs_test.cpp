@@ -2,6 +2,8 @@
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +18,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -501,8 +504,18 @@ TEST(Prefs, AFailedWriteKeepsTheValueWarnsOnceAndNeverThrows) {
   EXPECT_EQ(PreferenceStore(file).getInt("score"), 11);
 }
 
+// Root passes every permission check; the calling thread gives that up (capabilities are per thread
+// on Linux), so that a folder's mode holds for it as for any user.
+static bool honourFileModes() {
+  if (::geteuid() != 0) return true;
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) data[cap / 32].effective &= ~(1u << (cap % 32));
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 TEST(Prefs, AReadOnlyFolderKeepsValuesInMemory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempDir dir;
   const fs::path sub = dir / "ro";
   fs::create_directory(sub);
@@ -511,14 +524,18 @@ TEST(Prefs, AReadOnlyFolderKeepsValuesInMemory) {
     store.setInt("a", 1);
   }
   fs::permissions(sub, fs::perms::owner_read | fs::perms::owner_exec);
-  std::ostringstream warn;
-  PreferenceStore store(sub / "prefs", &warn);
-  store.setInt("a", 2);
-  store.setInt("b", 3);
-  EXPECT_EQ(store.getInt("a"), 2);
-  EXPECT_EQ(store.getInt("b"), 3);
-  EXPECT_EQ(lineCount(warn), 1) << warn.str();
-  EXPECT_EQ(PreferenceStore(sub / "prefs").getInt("a"), 1);  // the old file, whole
+  std::thread writer([&] {
+    ASSERT_TRUE(honourFileModes());
+    std::ostringstream warn;
+    PreferenceStore store(sub / "prefs", &warn);
+    store.setInt("a", 2);
+    store.setInt("b", 3);
+    EXPECT_EQ(store.getInt("a"), 2);
+    EXPECT_EQ(store.getInt("b"), 3);
+    EXPECT_EQ(lineCount(warn), 1) << warn.str();
+    EXPECT_EQ(PreferenceStore(sub / "prefs").getInt("a"), 1);  // the old file, whole
+  });
+  writer.join();
   fs::permissions(sub, fs::perms::owner_all);
 }
 

@@ -6,9 +6,9 @@
 
 #include <set>
 
+#include "SCRIPTS/story/SceneScript.h"
 #include "SCRIPTS/story/arc2-sad/HospitalRouteScript.h"
 #include "SCRIPTS/story/arc2-sad/ReturnToHospitalScriptEnding.h"
-#include "SCRIPTS/story/SceneScript.h"
 #include "game_harness.h"
 
 namespace {
@@ -32,11 +32,6 @@ struct Player : GameHarness {
     finishLine();
     play("tap Choice " + std::to_string(k));
   }
-  int count(const std::string& name) const {
-    int n = 0;
-    engine->forEachObject([&](plat::Object* o) { n += o->name() == name && !o->destroyed(); });
-    return n;
-  }
   // A line as the reveal shows it once complete, with its automatic breaks.
   static std::string revealed(const std::string& line) {
     std::string out;
@@ -59,14 +54,14 @@ TEST(SecondArc, TheGardenBloomsAndItsFirstLineCanBeCompletedByATap) {
   g.play("tap Scene");
   EXPECT_EQ(g.text(), " ");
   EXPECT_EQ(g.text("Names"), " ");
-  EXPECT_EQ(g.count("hospital petals(Clone)"), 0);
+  EXPECT_EQ(g.countNamed("hospital petals(Clone)"), 0);
   for (int k = 0; k < 400 && g.player()->scene1Progress != 120; ++k) g.frames(1);
   ASSERT_EQ(g.player()->scene1Progress, 120);  // shown without a tap
   EXPECT_EQ(bg->sprite->picture, "bg-hospital-garden-2");
   EXPECT_EQ(bg->position().x, HospitalRouteScript::kNewX);
   EXPECT_EQ(bg->position().y, HospitalRouteScript::kNewY);
   EXPECT_NEAR(bg->sprite->material.a, 0.99f, 1e-4);
-  ASSERT_EQ(g.count("hospital petals(Clone)"), 1);
+  ASSERT_EQ(g.countNamed("hospital petals(Clone)"), 1);
   EXPECT_EQ(g.obj("hospital petals(Clone)")->position(), (plat::Vec3{0, 11, 60}));
   EXPECT_EQ(g.text("Names"), "You (thinking)");
 
@@ -81,7 +76,7 @@ TEST(SecondArc, TheGardenBloomsAndItsFirstLineCanBeCompletedByATap) {
   g.play("tap Rewind(Clone)");
   for (int k = 0; k < 400 && g.player()->scene1Progress != 100; ++k) g.frames(1);
   EXPECT_EQ(g.player()->scene1Progress, 100);
-  EXPECT_EQ(g.count("hospital petals(Clone)"), 2);
+  EXPECT_EQ(g.countNamed("hospital petals(Clone)"), 2);
   EXPECT_EQ(bg->sprite->picture, "bg-hospital-garden-2");
 }
 

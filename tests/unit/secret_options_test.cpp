@@ -264,8 +264,7 @@ TEST(SecretOptions, OnlyTheDesktopStoreBuildAsksForItsAchievement) {
     auto sent = h->traced("unanswered", {"\"message\":\"achievementGet\""});
     ASSERT_EQ(sent.size(), desktop ? 1u : 0u);
     if (desktop) {
-      EXPECT_NE(sent[0].find("\"to\":\"STEAM\""), std::string::npos) << sent[0];
-      EXPECT_NE(sent[0].find("\"arg\":30"), std::string::npos) << sent[0];
+      EXPECT_TRUE(GameHarness::holds(GameHarness::fields(sent[0]), "\"to\":\"STEAM\",\"arg\":30")) << sent[0];
     }
   }
 }

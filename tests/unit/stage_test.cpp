@@ -25,6 +25,7 @@ struct Stage {
   explicit Stage(const std::string& scene) : h(kFixtures, MARISOT_CONTENT_DIR) {
     h.runner.reset();
     h.engine = std::make_unique<plat::Engine>(h.content, h.prefs, h.audio, &services, &h.trace);
+    registerTestClasses(h.engine->classes());
     h.engine->onError = [this](const std::string& e) { h.errors.push_back(e); };
     h.engine->loadScene("Title");
     h.runner = std::make_unique<plat::HeadlessRunner>(*h.engine, 60);
@@ -86,7 +87,7 @@ TEST(Stage, ARiderKeepsItsPlaceAndThenMovesWithTheCamera) {
   plat::Object* camera = s.h.obj("Main Camera");
   EXPECT_EQ(rider->parent(), camera);
   EXPECT_TRUE(rider->position() == (plat::Vec3{2, 1, 0}));
-  camera->localPosition = {3, -1, -10};
+  camera->setLocalPosition({3, -1, -10});
   EXPECT_TRUE(rider->position() == (plat::Vec3{5, 0, 0}));
 }
 

@@ -8,11 +8,7 @@
 #include "SCRIPTS/story/ScenePlayer.h"
 #include "SCRIPTS/story/arc1-murder/DuoEnding.h"
 #include "game_harness.h"
-
-MARISOT_SCENE_CLASS(FixtureScene)
-MARISOT_BEHAVIOUR(FixtureScene)
-MARISOT_SCENE_CLASS(FixtureEnding)
-MARISOT_BEHAVIOUR(FixtureEnding)
+#include "test_classes.h"
 
 namespace {
 
@@ -314,8 +310,9 @@ TEST(StoryExit, AMissingTargetSceneIsRefusedNotSilent) {
   g.enter("Fixture Scene");
   g.play("hold Skip 40\ntap Choice 2\ntap Scene\ntap Scene\nwait 1");
   EXPECT_EQ(g.traced("refused", {"No Such Scene"}).size(), 1u);
-  ASSERT_FALSE(g.errors.empty());
-  EXPECT_NE(g.errors.back().find("No Such Scene"), std::string::npos);
+  auto errors = g.takeErrors();
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors.back().find("No Such Scene"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- the heroine mover and the music
@@ -385,4 +382,15 @@ TEST(StoryStage, MusicFadesInAndOutAndTheTwoCancel) {
   h.engine->sendMessage(h.obj("Music"), "musicFader");
   h.frames(3 * 10);
   EXPECT_LE(h.obj("Music")->audio->volume(), 0.05f);
+}
+
+// Scene scripts are kept by the content that read them: two contents over one folder with different
+// fallbacks never share a script.
+TEST(StoryScripts, AreKeptByTheContentThatReadThem) {
+  const std::filesystem::path stage = std::filesystem::path(MARISOT_TEST_DIR) / "fixtures" / "stage";
+  plat::Content withFixtures(stage, kFixtures), withGame(stage, MARISOT_CONTENT_DIR);
+  EXPECT_EQ(story::sceneScript(withFixtures, "FixtureScene").cls, "FixtureScene");
+  EXPECT_THROW(story::sceneScript(withGame, "FixtureScene"), plat::ContentError);
+  EXPECT_EQ(story::sceneScript(withGame, "DuoEnding").cls, "DuoEnding");
+  EXPECT_THROW(story::sceneScript(withFixtures, "DuoEnding"), plat::ContentError);
 }

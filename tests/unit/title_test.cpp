@@ -24,18 +24,9 @@ std::unique_ptr<GameHarness> title(std::optional<int> platformCode = {}) {
 // A later start of the installation: the first-start flags are stored.
 const char* kSeenBefore = "pref volumeCheck 1\npref firstTime 1\npref FirstAttempt 1\npref Volume 1.0\n";
 
-int countNamed(const GameHarness& h, const std::string& name) {
-  int n = 0;
-  h.engine->forEachObject([&](plat::Object* o) { n += o->name() == name && !o->destroyed(); });
-  return n;
-}
-
 std::vector<std::string> writtenKeys(const GameHarness& h) {
   std::vector<std::string> keys;
-  for (auto& l : h.traced("pref")) {
-    auto b = l.find("\"key\":\"") + 7;
-    keys.push_back(l.substr(b, l.find('"', b) - b));
-  }
+  for (auto& l : h.traced("pref")) keys.push_back(GameHarness::fields(l).text("key"));
   return keys;
 }
 
@@ -51,7 +42,7 @@ TEST(TitleStart, FirstStartSetsUpOnceShowsTheChooserAndAsksForSignIn) {
   EXPECT_EQ(h->prefs.getFloat("Volume"), 1.0f);
   EXPECT_EQ(h->engine->listenerVolume(), 1.0f);
   EXPECT_EQ(clicks(*h).size(), 1u);
-  EXPECT_EQ(countNamed(*h, "Languages(Clone)"), 1);
+  EXPECT_EQ(h->countNamed("Languages(Clone)"), 1);
   EXPECT_EQ(h->traced("unanswered", {"\"to\":\"Main Camera\"", "\"message\":\"connectMe\""}).size(), 1u);
   auto& cw = TitleMenu::classWide(*h->engine);
   EXPECT_EQ(cw.menu.name, "In Scene Menu");
@@ -78,7 +69,7 @@ TEST(TitleStart, LanguagePickStoresItAndReloadsTheTitleInThatLanguageWithoutFirs
     EXPECT_EQ(GameHarness::frameOf(scenes[1]) - GameHarness::frameOf(picked[0]), 30);
     // The new title: labels in the new language, the chooser gone, and only steps 3 to 6 again.
     EXPECT_EQ(h->text("Start Label"), c.startLabel);
-    EXPECT_EQ(countNamed(*h, "Languages(Clone)"), 0);
+    EXPECT_EQ(h->countNamed("Languages(Clone)"), 0);
     EXPECT_EQ(writtenKeys(*h), (std::vector<std::string>{"volumeCheck", "Volume", "firstTime", "whichOne",
                                                          "FirstAttempt", "Language", "whichOne"}));
     EXPECT_EQ(h->traced("unanswered", {"connectMe"}).size(), 1u);
@@ -92,7 +83,7 @@ TEST(TitleStart, LaterRunSkipsFirstStartStepsAndAppliesTheStoredVolume) {
                                                        "whichOne"}));  // the script's, then the start's one
   EXPECT_EQ(h->engine->listenerVolume(), 0.4f);
   EXPECT_TRUE(clicks(*h).empty());
-  EXPECT_EQ(countNamed(*h, "Languages(Clone)"), 0);
+  EXPECT_EQ(h->countNamed("Languages(Clone)"), 0);
   EXPECT_TRUE(h->traced("unanswered", {"connectMe"}).empty());
 }
 
@@ -138,6 +129,7 @@ TEST(TitleButtons, AudioReachesTheListenerBeforeTheStoreIsSaved) {
   plat::Content content(kFixtures, MARISOT_CONTENT_DIR);
   plat::PreferenceStore prefs(audio.file);
   plat::Engine engine(content, prefs, audio, nullptr, nullptr, {});
+  registerTestClasses(engine.classes());
   engine.loadScene("Title");
   plat::HeadlessRunner runner(engine, 60);
   std::istringstream in("frames 1\ntap audio\ntap audio\n");
@@ -171,7 +163,7 @@ TEST(TitleButtons, ReleaseOverAnotherButtonDoesNothing) {
     EXPECT_TRUE(clicks(*h).empty());
     EXPECT_EQ(h->traced("scene").size(), 1u);
     EXPECT_TRUE(h->traced("link").empty());
-    EXPECT_EQ(countNamed(*h, "Transfer(Clone)") + countNamed(*h, "Languages(Clone)"), 0);
+    EXPECT_EQ(h->countNamed("Transfer(Clone)") + h->countNamed("Languages(Clone)"), 0);
     EXPECT_EQ(h->prefs.getFloat("Volume"), 1.0f);
   }
 }
@@ -179,7 +171,7 @@ TEST(TitleButtons, ReleaseOverAnotherButtonDoesNothing) {
 TEST(TitleButtons, TwoLanguageTapsPlaceTwoChoosers) {
   auto h = title();
   h->play(std::string(kSeenBefore) + "frames 1\ntap Language\ntap Language");
-  EXPECT_EQ(countNamed(*h, "Languages(Clone)"), 2);
+  EXPECT_EQ(h->countNamed("Languages(Clone)"), 2);
   EXPECT_EQ(clicks(*h).size(), 2u);
 }
 
@@ -194,14 +186,14 @@ TEST(TitleButtons, TheChooserLeavesAllOfTheLanguageButtonInReach) {
     SCOPED_TRACE(y);
     const std::string at = std::to_string(c.x) + " " + std::to_string(y);
     h->play("pressat " + at + "\nreleaseat " + at);
-    EXPECT_EQ(countNamed(*h, "Languages(Clone)"), ++choosers);
+    EXPECT_EQ(h->countNamed("Languages(Clone)"), ++choosers);
   }
 }
 
 TEST(TitleButtons, StartPlacesTheOverlayAndLoadsThePrologueHalfASecondLater) {
   auto h = title();
   h->play(std::string(kSeenBefore) + "frames 1\ntap Start\nframes 1");
-  EXPECT_EQ(countNamed(*h, "Transfer(Clone)"), 1);
+  EXPECT_EQ(h->countNamed("Transfer(Clone)"), 1);
   h->play("wait 1");
   auto tapped = clicks(*h);
   auto loaded = h->traced("scene", {"\"name\":\"test Scene\""});
@@ -235,9 +227,9 @@ TEST(TitleButtons, StoreLinksFollowThePlatformCode) {
     }
     ASSERT_EQ(links.size(), 2u);
     for (int i = 0; i < 2; ++i) {
-      EXPECT_NE(links[i].find(std::string("\"kind\":\"") + (i == 0 ? c.rate : c.games) + "\""), std::string::npos)
-          << links[i];
-      EXPECT_NE(links[i].find("\"url\":\"https://"), std::string::npos) << links[i];
+      testjson::Value link = GameHarness::fields(links[i]);
+      EXPECT_EQ(link.text("kind"), i == 0 ? c.rate : c.games) << links[i];
+      EXPECT_EQ(link.text("url").rfind("https://", 0), 0u) << links[i];
       EXPECT_EQ(GameHarness::frameOf(links[i]) - GameHarness::frameOf(tapped[i]), 30);
     }
   }
@@ -262,7 +254,7 @@ TEST(TitleButtons, FeedbackPromptLeavesTheViewAtOnceAndGoesHalfASecondLater) {
   EXPECT_TRUE(prompt);
   h->frames(2);
   EXPECT_FALSE(prompt);
-  EXPECT_EQ(countNamed(*h, "Feedback Do Not Rate"), 0);  // the button went with it
+  EXPECT_EQ(h->countNamed("Feedback Do Not Rate"), 0);  // the button went with it
 }
 
 TEST(TitleButtons, BackKeyQuits) {
@@ -277,7 +269,7 @@ TEST(TitleStore, TheDesktopStoreObjectIsOnInTheDesktopBuildAndKeptOnceForTheRun)
     SCOPED_TRACE(code);
     auto h = title(code);
     h->play("frames 1\nload Scene - Duo Ending\nframes 2\nload Title\nframes 2\nload Title\nframes 2");
-    EXPECT_EQ(countNamed(*h, "STEAM"), 1);
+    EXPECT_EQ(h->countNamed("STEAM"), 1);
     EXPECT_EQ(h->exists("STEAM"), code == 2);  // switched on only in the desktop build
   }
 }

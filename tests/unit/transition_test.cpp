@@ -3,14 +3,7 @@
 
 #include "SCRIPTS/story/BackgroundScene.h"
 #include "game_harness.h"
-
-class FixtureTransition : public BackgroundScene<FixtureTransition> {
- public:
-  static constexpr float kNewY = 0.08001781f;
-  static constexpr float kNewX = -1.364248f;
-  static void describe(plat::ClassBuilder<FixtureTransition>& c) { describeBackground(c); }
-};
-MARISOT_BEHAVIOUR(FixtureTransition)
+#include "test_classes.h"
 
 namespace {
 

@@ -24,12 +24,6 @@ namespace {
 const std::filesystem::path kFixtures = std::filesystem::path(MARISOT_TEST_DIR) / "fixtures" / "title";
 const char* kSeenBefore = "pref volumeCheck 1\npref firstTime 1\npref FirstAttempt 1\npref Volume 1.0\n";
 
-int countNamed(const GameHarness& h, const std::string& name) {
-  int n = 0;
-  h.engine->forEachObject([&](plat::Object* o) { n += o->name() == name && !o->destroyed(); });
-  return n;
-}
-
 // Degrees that an object has turned about z.
 float turn(const plat::Object* o) {
   plat::Vec3 x = o->rotation().rotate({1, 0, 0});
@@ -86,7 +80,7 @@ TEST(UtilOverlay, RecordsTheLastEndingReachedAtEverySceneChange) {
 TEST(UtilOverlay, TwoOverlaysAtOnceFollowTheCameraAndEachRecords) {
   GameHarness h(kFixtures, MARISOT_CONTENT_DIR);
   h.play(std::string(kSeenBefore) + "frames 1\ntap Start\ntap Start\nframes 1");
-  EXPECT_EQ(countNamed(h, "Transfer(Clone)"), 2);
+  EXPECT_EQ(h.countNamed("Transfer(Clone)"), 2);
   h.play("wait 0.6");
   ASSERT_EQ(h.engine->sceneName(), "test Scene");
   h.engine->forEachObject([](plat::Object* o) {
@@ -98,7 +92,7 @@ TEST(UtilOverlay, TwoOverlaysAtOnceFollowTheCameraAndEachRecords) {
   auto recorded = h.traced("pref", {"\"key\":\"Ending0\""});
   ASSERT_EQ(recorded.size(), 2u);
   EXPECT_EQ(GameHarness::frameOf(recorded[1]) - GameHarness::frameOf(recorded[0]), 2);
-  EXPECT_EQ(countNamed(h, "Transfer(Clone)"), 0);
+  EXPECT_EQ(h.countNamed("Transfer(Clone)"), 0);
 }
 
 TEST(UtilGrayChoices, GreysALabelOnlyWhenEveryChoiceBehindItWasTaken) {
@@ -210,7 +204,7 @@ TEST(UtilDifferentLanguage, RewinderRelabelsSkipInFrenchAndSpanish) {
     plat::Object* label = h.obj("Skip Label");
     EXPECT_EQ(label->text->text, c.text);
     EXPECT_EQ(label->text->fontSize, c.size);
-    EXPECT_EQ(label->localPosition, c.local);
+    EXPECT_EQ(label->localPosition(), c.local);
   }
 }
 
@@ -219,13 +213,13 @@ TEST(UtilLayout, LinesUpTheBottomRowSkippingWhatIsMissingAndPlacesTheRewindButto
   h.play(std::string(kSeenBefore) + "frames 1\nload Layout Bar\nframes 1");  // the scene has no "Names"
   EXPECT_EQ(h.obj("Menu")->position(), (plat::Vec3{0, -4.548794f, 17}));
   EXPECT_EQ(h.obj("Skip")->position(), (plat::Vec3{2.128089f, -4.548794f, 17}));
-  EXPECT_EQ(h.obj("bar")->localScale, (plat::Vec3{1.12125f, 1.25f, 1}));
-  EXPECT_EQ(h.obj("Text")->localPosition, (plat::Vec3{-6.15f, -2.44f, 16}));
+  EXPECT_EQ(h.obj("bar")->localScale(), (plat::Vec3{1.12125f, 1.25f, 1}));
+  EXPECT_EQ(h.obj("Text")->localPosition(), (plat::Vec3{-6.15f, -2.44f, 16}));
   plat::Object* spinner = h.obj("Spinner");
-  EXPECT_EQ(spinner->localScale, (plat::Vec3{0.2917342f, 0.2917342f, 0.2917342f}));
+  EXPECT_EQ(spinner->localScale(), (plat::Vec3{0.2917342f, 0.2917342f, 0.2917342f}));
   EXPECT_EQ(spinner->position(), (plat::Vec3{6.29f, -4.44f, 19.29823f}));
 
-  ASSERT_EQ(countNamed(h, "Rewind(Clone)"), 1);  // the spinning-only copy places none
+  ASSERT_EQ(h.countNamed("Rewind(Clone)"), 1);  // the spinning-only copy places none
   plat::Object* rewind = h.obj("Rewind(Clone)");
   EXPECT_EQ(rewind->position(), (plat::Vec3{-2.128089f, -4.548794f, 17}));
   EXPECT_NE(h.obj("Textrewind"), nullptr);

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc1-murder/DuoEnding.h"
-
-MARISOT_BEHAVIOUR(DuoEnding)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc1-murder/LoserEnding.h"
-
-MARISOT_BEHAVIOUR(LoserEnding)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc1-murder/ScriptMurderRoute.h"
-
-MARISOT_BEHAVIOUR(ScriptMurderRoute)

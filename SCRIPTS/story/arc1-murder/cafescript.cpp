@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc1-murder/cafescript.h"
-
-MARISOT_BEHAVIOUR(cafescript)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc1-murder/insaneending.h"
-
-MARISOT_BEHAVIOUR(insaneending)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc1-murder/slaveEnding.h"
-
-MARISOT_BEHAVIOUR(slaveEnding)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc2-sad/HospitalRouteScript.h"
-
-MARISOT_BEHAVIOUR(HospitalRouteScript)

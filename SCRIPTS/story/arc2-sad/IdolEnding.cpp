@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc2-sad/IdolEnding.h"
-
-MARISOT_BEHAVIOUR(IdolEnding)

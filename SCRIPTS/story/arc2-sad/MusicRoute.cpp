@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc2-sad/MusicRoute.h"
-
-MARISOT_BEHAVIOUR(MusicRoute)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc2-sad/OtakuEnding.h"
-
-MARISOT_BEHAVIOUR(OtakuEnding)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc2-sad/ReturnToHospitalScriptEnding.h"
-
-MARISOT_BEHAVIOUR(ReturnToHospitalScriptEnding)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc2-sad/ScriptSadRoute.h"
-
-MARISOT_BEHAVIOUR(ScriptSadRoute)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc2-sad/normalguyEnding.h"
-
-MARISOT_BEHAVIOUR(normalguyEnding)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc3-school/Scene2BFFEnding.h"
-
-MARISOT_BEHAVIOUR(Scene2BFFEnding)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc3-school/Scene2SchoolRouteBegin.h"
-
-MARISOT_BEHAVIOUR(Scene2SchoolRouteBegin)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc4-cafe/Scene4CafeRoute.h"
-
-MARISOT_BEHAVIOUR(Scene4CafeRoute)

@@ -1,3 +1,1 @@
 #include "SCRIPTS/story/arc4-cafe/Scene4YandereEnding.h"
-
-MARISOT_BEHAVIOUR(Scene4YandereEnding)

@@ -18,7 +18,7 @@ plat::Routine MovementScript::enter() {
   plat::Engine& e = engine();
   speed = -0.5f;
   spot1 = e.find("Spot 1");
-  spot1tex = spot1 && spot1->sprite ? &*spot1->sprite : nullptr;
+  spot1tex = spot1;
   text = e.find("Text");
   done = false;
   co_await plat::wait(0.2);
@@ -77,5 +77,3 @@ void MovementScript::moveOn2() {
   prefkeys::IntroDone.write(e.prefs(), 1);
   e.destroy(object().parent());
 }
-
-MARISOT_BEHAVIOUR(MovementScript)

@@ -1,6 +1,8 @@
 #pragma once
+// Runs on: the "Intro Card" template, placed by the prologue "test Scene".
 // The intro card's picture: slides down the screen, then hands the prologue back with a flash.
 // A tap skips it once it has been seen to its end in an earlier play.
+#include "platform/component_ref.h"
 #include "platform/engine.h"
 
 class MovementScript : public plat::Behaviour {
@@ -8,7 +10,7 @@ class MovementScript : public plat::Behaviour {
   float speed = 0;  // along the picture's own up axis; negative moves it down
   plat::ObjRef spot1;
   plat::TemplateRef screenFlash;
-  plat::SpriteRenderer* spot1tex = nullptr;
+  plat::ComponentRef<plat::SpriteRenderer> spot1tex;  // the heroine's picture, on `spot1`
   plat::Sprite marisotCrying;
   bool done = false;
   plat::ObjRef text;

@@ -37,5 +37,3 @@ plat::TemplateRef TestScript::choicePanel() {
   if (endingTotal >= 5) return choice1;
   return choice2;
 }
-
-MARISOT_BEHAVIOUR(TestScript)

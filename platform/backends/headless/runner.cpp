@@ -159,13 +159,14 @@ HeadlessRunner::HeadlessRunner(Engine& engine, int fps, ScreenshotWriter screens
 }
 
 void HeadlessRunner::step(FrameInput in) {
-  if (engine_.quitRequested()) return;  // the run ends with the game's quit, even within a tap or a hold
+  if (ended()) return;  // the run ends with the game's quit, even within a tap or a hold
   in.pointer = pointer_;
   engine_.frame(in, dt_);
+  if (afterFrame_ && !afterFrame_(engine_)) stopped_ = true;
 }
 
 void HeadlessRunner::frames(int n) {
-  for (int i = 0; i < n && !engine_.quitRequested(); ++i) {
+  for (int i = 0; i < n && !ended(); ++i) {
     FrameInput in;
     in.held = held_;
     step(in);
@@ -210,8 +211,8 @@ void HeadlessRunner::dump(const std::string& name) {
                                                  {"exists", true},
                                                  {"active", o->activeInHierarchy()},
                                                  {"position", o->position()},
-                                                 {"localPosition", o->localPosition},
-                                                 {"scale", o->localScale}};
+                                                 {"localPosition", o->localPosition()},
+                                                 {"scale", o->localScale()}};
   if (o->text) {
     f.push_back({"text", o->text->text});
     f.push_back({"fontSize", o->text->fontSize});
@@ -240,7 +241,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, const std::s
     return 2;
   };
   for (auto& c : commands) {
-    if (engine_.quitRequested()) break;
+    if (ended()) break;
     switch (c.kind) {
       case K::Frames:
         frames(c.count);
@@ -249,7 +250,7 @@ int HeadlessRunner::run(const std::vector<ScriptCommand>& commands, const std::s
         // Before frame 1 has run no game time has passed, even when the first scene is already loaded.
         auto now = [&] { return engine_.firstFramePending() ? 0.0 : engine_.time(); };
         double end = now() + c.seconds;
-        while (now() + 1e-7 < end && !engine_.quitRequested()) frames(1);
+        while (now() + 1e-7 < end && !ended()) frames(1);
         break;
       }
       case K::Press:

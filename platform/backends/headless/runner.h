@@ -1,6 +1,7 @@
 #pragma once
 // The headless runner: plays the game from an input script at a fixed frame step, with no window and
-// no sound device. Every command is one line; see the README's command line.
+// no sound device. Every command is one line; README.md ("Command line") lists the commands and the
+// trace's events.
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
@@ -51,6 +52,10 @@ class HeadlessRunner {
  public:
   HeadlessRunner(Engine& engine, int fps, ScreenshotWriter screenshot = {});
 
+  // Runs after every frame; false ends the run (the window that shows the frames was closed). The
+  // window plays a script this way, in real time.
+  void setAfterFrame(std::function<bool(Engine&)> hook) { afterFrame_ = std::move(hook); }
+
   // Plays the commands; returns 0, or 2 after writing a message naming the script line to `err`.
   int run(const std::vector<ScriptCommand>& commands, const std::string& scriptName, std::ostream& err);
 
@@ -65,7 +70,10 @@ class HeadlessRunner {
 
  private:
   void step(FrameInput in);
+  bool ended() const { return stopped_ || engine_.quitRequested(); }
   Engine& engine_;
+  std::function<bool(Engine&)> afterFrame_;
+  bool stopped_ = false;
   double dt_;
   ScreenshotWriter screenshot_;
   Vec2 pointer_;

@@ -134,10 +134,25 @@ bool windowGone() {
 #endif
 }
 
+int eventFd() {
+#ifdef MARISOT_X11
+  return watch.display && !watch.gone ? ConnectionNumber(watch.display) : -1;
+#else
+  return -1;
+#endif
+}
+
 void undress() {
 #ifdef MARISOT_X11
   if (!watch.display) return;
   XSync(watch.display, False);  // the replies to the window's destruction arrive while expected
+  watch.display = nullptr;      // closed with SDL's video, next
+#endif
+}
+
+void forget() {
+#ifdef MARISOT_X11
+  if (!watch.window) return;
   XErrorHandler mine = XSetErrorHandler(watch.previous);
   if (mine != onXError) XSetErrorHandler(mine);  // someone came after us: leave theirs
   watch = Watch{};

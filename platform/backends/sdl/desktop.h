@@ -21,8 +21,15 @@ void dress(SDL_Window* window);
 // Each event of the frame passes here; true from the frame the dressed window is known to be gone.
 void notice(const SDL_Event& e);
 bool windowGone();
+// The X connection's descriptor while the window is watched, else -1: the window sleeps on it between
+// frames. SDL's own wait wakes itself by sending the window an event, which fails once another
+// program has destroyed the window.
+int eventFd();
 // Stops watching. Called after SDL_DestroyWindow and before SDL's video stops, so that the errors of
 // destroying a window that is already gone are still expected ones.
 void undress();
+// Lets go of the error handler. Called once SDL's video has stopped: SDL wakes a wait on events by
+// sending the window an event over a connection of its own, whose errors are read only as it closes.
+void forget();
 
 }  // namespace plat::sdl::desktop

@@ -10,13 +10,14 @@
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 
 namespace plat::sdl {
 namespace {
 
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kMaxTextureSide = 4096;
-constexpr std::uint64_t kLabelFrames = 120;  // a label unused this long is dropped (the letter reveal makes many)
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 
 Uint8 channel(float v) { return v > 0 ? Uint8(std::lround(std::min(v, 1.0f) * 255.0f)) : 0; }  // NaN too
 
@@ -87,6 +88,49 @@ SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
   return texture;
 }
 
+// The code point that starts at `at`, which moves past it; a broken sequence reads as U+FFFD.
+std::uint32_t nextCodepoint(const std::string& s, std::size_t& at) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char b = byte(at);
+  int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+  if (extra < 0) {
+    ++at;
+    return 0xFFFD;
+  }
+  std::uint32_t cp = extra == 0 ? b : b & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) {
+    if (at + k >= s.size() || (byte(at + k) & 0xC0) != 0x80) {
+      at += k;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (byte(at + k) & 0x3F);
+  }
+  at += extra + 1;
+  return cp;
+}
+
+// Crops a copy that reaches past the canvas to the whole picture pixels inside it: SDL's software
+// renderer would otherwise scale the whole picture into a scratch surface first, each time it is
+// drawn. False when nothing of it shows.
+bool insideCanvas(SDL_FRect& dst, SDL_Rect& src, int flip) {
+  auto crop = [](float& at, float& size, int& from, int& count, float limit, bool flipped) {
+    if (!(size > 0) || count <= 0) return false;
+    if (at >= 0 && at + size <= limit) return true;
+    float lo = std::max(0.0f, -at) / size, hi = std::min(size, limit - at) / size;  // visible part, 0..1
+    if (!(hi > lo)) return false;
+    int first = int(std::ceil(lo * count - 1e-3f)), last = int(std::floor(hi * count + 1e-3f));
+    if (last <= first) return false;
+    float perPixel = size / float(count);
+    at += first * perPixel;
+    size = (last - first) * perPixel;
+    from = flipped ? count - last : first;
+    count = last - first;
+    return true;
+  };
+  return crop(dst.x, dst.w, src.x, src.w, kCanvasWidth, flip & SDL_FLIP_HORIZONTAL) &&
+         crop(dst.y, dst.h, src.y, src.h, kCanvasHeight, flip & SDL_FLIP_VERTICAL);
+}
+
 }  // namespace
 
 std::filesystem::path findFont() {
@@ -115,8 +159,8 @@ std::filesystem::path findFont() {
   return {};
 }
 
-Painter::Painter(SDL_Renderer* renderer, std::filesystem::path contentDir)
-    : renderer_(renderer), contentDir_(std::move(contentDir)) {
+Painter::Painter(SDL_Renderer* renderer, std::filesystem::path contentDir, Options options)
+    : renderer_(renderer), contentDir_(std::move(contentDir)), options_(options) {
   if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
   static const std::filesystem::path file = findFont();
   fontFile_ = file;
@@ -130,14 +174,16 @@ Painter::Painter(SDL_Renderer* renderer, std::filesystem::path contentDir)
     throw std::runtime_error("cannot open the font " + fontFile_.string() + ": " + TTF_GetError());
   }
   fontHeightPerPoint_ = TTF_FontHeight(probe) / 100.0f;
+  if (options_.background) worker_ = std::make_unique<Worker>();
 }
 
 Painter::~Painter() {
-  for (auto& [key, label] : labels_)
-    for (Line& line : label.lines)
-      if (line.texture) SDL_DestroyTexture(line.texture);
+  worker_.reset();  // no job may finish into what goes next
+  for (Made& made : made_) SDL_FreeSurface(made.surface);
+  for (auto& [key, g] : glyphs_)
+    if (g.texture) SDL_DestroyTexture(g.texture);
   for (auto& [name, pic] : pictures_)
-    for (auto& [step, texture] : pic.bySize) SDL_DestroyTexture(texture);
+    for (auto& [step, raster] : pic.bySize) SDL_DestroyTexture(raster.texture);
   for (auto& [size, f] : fonts_) TTF_CloseFont(f);
   TTF_Quit();
 }
@@ -147,28 +193,92 @@ SDL_FPoint Painter::toCanvas(plat::Vec2 p) const {
           kCanvasHeight / 2.0f - (p.y - camera_.y) * pixelsPerUnit_};
 }
 
-void Painter::draw(const plat::DrawList& list) {
-  ++frame_;
+void Painter::setView(const plat::DrawList& list) {
   camera_ = list.cameraCenter;
   pixelsPerUnit_ = list.cameraHalfHeight > 0 ? (kCanvasHeight / 2.0f) / list.cameraHalfHeight : 72;
+}
 
-  // Black bars where the window's shape differs from the canvas, the scene's colour on the canvas.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+void Painter::draw(const plat::DrawList& list, const std::vector<Rect>* areas) {
+  ++frame_;
+  incomplete_ = false;
+  setView(list);
   SDL_Color clear = toSdl(list.clear);
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-  SDL_Rect canvas{0, 0, kCanvasWidth, kCanvasHeight};
-  SDL_RenderFillRect(renderer_, &canvas);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  if (!areas) {
+    // Black bars where the window's shape differs from the canvas, the scene's colour on the canvas.
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_Rect canvas{0, 0, kCanvasWidth, kCanvasHeight};
+    SDL_RenderFillRect(renderer_, &canvas);
+    drawItems(list);
+  } else {
+    for (const Rect& r : *areas) {
+      SDL_Rect area{r.x, r.y, r.w, r.h};
+      SDL_RenderSetClipRect(renderer_, &area);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+      SDL_RenderFillRect(renderer_, &area);
+      drawItems(list);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+  }
+  keepWithinBudget();
+}
 
+void Painter::drawItems(const plat::DrawList& list) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (const plat::DrawItem& item : list.items) {
     if (item.kind == plat::DrawItem::Kind::Quad)
       drawQuad(item.quad);
     else
       drawText(item.text);
   }
-  dropUnusedLabels();
+}
+
+Rect Painter::bounds(const plat::DrawList& list, const plat::DrawItem& item) {
+  setView(list);
+  constexpr int kMargin = 2;  // linear smoothing reaches a pixel past the edge
+  float x0, y0, x1, y1;
+  if (item.kind == plat::DrawItem::Kind::Quad) {
+    SDL_FPoint c = toCanvas(item.quad.corners[0]);
+    x0 = x1 = c.x;
+    y0 = y1 = c.y;
+    for (int i = 1; i < 4; ++i) {
+      c = toCanvas(item.quad.corners[i]);
+      x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+  } else {
+    const plat::DrawText& text = item.text;
+    float linePx = 0;
+    int points = textPoints(text, linePx);
+    TTF_Font* f = points ? font(points) : nullptr;
+    if (!f || text.text.empty()) return {};
+    float scale = linePx / float(TTF_FontHeight(f));
+    SDL_FPoint top = text.screenSpace ? SDL_FPoint{text.anchor.x, text.anchor.y} : toCanvas(text.anchor);
+    int widest = 0, lines = 0;
+    for (std::size_t start = 0;; ++lines) {
+      std::size_t end = text.text.find('\n', start);
+      widest = std::max(widest, lineWidth(points, f, text.text.substr(start, end - start)));
+      if (end == std::string::npos) break;
+      start = end + 1;
+    }
+    float w = widest * scale;
+    x0 = text.align == plat::TextAlign::Left     ? top.x
+         : text.align == plat::TextAlign::Center ? top.x - w / 2
+                                                 : top.x - w;
+    x1 = x0 + w;
+    // Glyphs may reach past the pen on either side (italics, a j's tail): a generous margin.
+    x0 -= linePx / 2, x1 += linePx / 2;
+    y0 = top.y;
+    y1 = top.y + float(lines + 1) * linePx;
+  }
+  if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+    return {0, 0, kCanvasWidth, kCanvasHeight};
+  x0 = std::clamp(x0, -1e6f, 1e6f), x1 = std::clamp(x1, -1e6f, 1e6f);
+  y0 = std::clamp(y0, -1e6f, 1e6f), y1 = std::clamp(y1, -1e6f, 1e6f);
+  int ix = int(std::floor(x0)) - kMargin, iy = int(std::floor(y0)) - kMargin;
+  return {ix, iy, int(std::ceil(x1)) + kMargin - ix, int(std::ceil(y1)) + kMargin - iy};
 }
 
 void Painter::drawQuad(const plat::DrawQuad& quad) {
@@ -178,7 +288,11 @@ void Painter::drawQuad(const plat::DrawQuad& quad) {
   SDL_Texture* tex = nullptr;
   if (!quad.picture.empty()) {
     tex = texture(quad.picture, distance(c[0], c[1]), distance(c[0], c[3]));
-    if (!tex) color = {255, 0, 255, color.a};  // a missing picture shows, loudly
+    if (!tex) {
+      Picture& pic = picture(quad.picture);
+      if (!pic.missing) return;        // being made: nothing rather than a flash
+      color = {255, 0, 255, color.a};  // a missing picture shows, loudly
+    }
   }
   // An upright quad is copied as a rectangle: exact, and free of the seam that the software
   // renderer's textured triangles leave along their shared edge.
@@ -193,9 +307,12 @@ void Painter::drawQuad(const plat::DrawQuad& quad) {
       return;
     }
     int flip = (c[1].x < c[0].x ? SDL_FLIP_HORIZONTAL : 0) | (c[3].y > c[0].y ? SDL_FLIP_VERTICAL : 0);
+    SDL_Rect src{0, 0, 0, 0};
+    SDL_QueryTexture(tex, nullptr, nullptr, &src.w, &src.h);
+    if (!insideCanvas(dst, src, flip)) return;
     SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(tex, color.a);
-    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return;
@@ -220,15 +337,17 @@ Painter::Picture& Painter::picture(const std::string& name) {
     std::ifstream in(svg, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    pic.data = text.str();
+    pic.data = std::make_shared<const std::string>(text.str());
     pic.svg = true;
-    svgSize(pic.data, pic.width, pic.height);
+    svgSize(*pic.data, pic.width, pic.height);
   } else if (std::filesystem::exists(png, ec)) {
     ++rasterised_;
     SDL_Surface* surface = IMG_Load(png.string().c_str());
+    std::size_t bytes = surface ? std::size_t(surface->w) * surface->h * 4 : 0;
     SDL_Texture* tex = surface ? toTexture(renderer_, surface) : nullptr;
     if (tex) {
-      pic.bySize[0] = tex;
+      pic.bySize[0] = {tex, bytes, frame_};
+      pictureBytes_ += bytes;
     } else {
       std::cerr << "marisot: cannot load picture " << png << ": " << IMG_GetError() << "\n";
       pic.missing = true;
@@ -243,26 +362,146 @@ Painter::Picture& Painter::picture(const std::string& name) {
 SDL_Texture* Painter::texture(const std::string& name, float shownWidth, float shownHeight) {
   Picture& pic = picture(name);
   if (pic.missing) return nullptr;
-  if (!pic.svg) return pic.bySize.begin()->second;
+  if (!pic.svg) {
+    Raster& r = pic.bySize.begin()->second;
+    r.lastUsed = frame_;
+    return r.texture;
+  }
 
+  int step = stepFor(pic, shownWidth, shownHeight);
+  auto it = pic.bySize.find(step);
+  if (it != pic.bySize.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+
+  int width = std::max(1, int(std::ceil(pic.width * stepScale(step))));
+  auto rasterise = [data = pic.data, width] {
+    SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    return surface;
+  };
+  if (worker_) {
+    incomplete_ = true;
+    if (pic.pending.insert(step).second) {
+      ++rasterised_;
+      worker_->post([this, name, step, rasterise] {
+        Made made{name, step, rasterise(), {}};
+        if (!made.surface) made.error = SDL_GetError();
+        // In the textures' own format, so that the main thread only copies it.
+        if (made.surface && made.surface->format->format != kTextureFormat) {
+          SDL_Surface* converted = SDL_ConvertSurfaceFormat(made.surface, kTextureFormat, 0);
+          if (converted) std::swap(converted, made.surface);
+          SDL_FreeSurface(converted);
+        }
+        std::lock_guard lock(madeMutex_);
+        made_.push_back(std::move(made));
+      });
+    }
+    // Meanwhile the nearest size already made stands in.
+    SDL_Texture* nearest = nullptr;
+    int best = 1 << 30;
+    for (auto& [s, raster] : pic.bySize)
+      if (std::abs(s - step) < best) best = std::abs(s - step), nearest = raster.texture;
+    return nearest;
+  }
+  ++rasterised_;
+  Made made{name, step, rasterise(), {}};
+  if (!made.surface) made.error = SDL_GetError();
+  adopt(made);
+  auto done = pic.bySize.find(step);
+  return done == pic.bySize.end() ? nullptr : done->second.texture;
+}
+
+int Painter::stepFor(const Picture& pic, float shownWidth, float shownHeight) const {
   int step = sizeStep(std::max(shownWidth / pic.width, shownHeight / pic.height));
   while (step > -32 && std::max(pic.width, pic.height) * stepScale(step) > kMaxTextureSide) --step;
-  auto it = pic.bySize.find(step);
-  if (it != pic.bySize.end()) return it->second;
+  return step;
+}
 
-  ++rasterised_;
-  int width = std::max(1, int(std::ceil(pic.width * stepScale(step))));
-  SDL_RWops* rw = SDL_RWFromConstMem(pic.data.data(), int(pic.data.size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  SDL_Texture* tex = surface ? toTexture(renderer_, surface) : nullptr;
-  if (!tex) {
-    std::cerr << "marisot: cannot rasterise picture \"" << name << "\": " << SDL_GetError() << "\n";
-    pic.missing = true;
-    return nullptr;
+void Painter::touch(const plat::DrawList& list) {
+  setView(list);
+  for (const plat::DrawItem& item : list.items) {
+    if (item.kind != plat::DrawItem::Kind::Quad || item.quad.picture.empty()) continue;
+    auto found = pictures_.find(item.quad.picture);
+    if (found == pictures_.end() || !found->second.svg) continue;
+    const auto& c = item.quad.corners;
+    SDL_FPoint a = toCanvas(c[0]), b = toCanvas(c[1]), d = toCanvas(c[3]);
+    auto it = found->second.bySize.find(stepFor(found->second, distance(a, b), distance(a, d)));
+    if (it != found->second.bySize.end()) it->second.lastUsed = frame_;
   }
-  pic.bySize[step] = tex;
-  return tex;
+}
+
+void Painter::adopt(Made& made) {
+  Picture& pic = pictures_[made.name];
+  pic.pending.erase(made.step);
+  std::size_t bytes = made.surface ? std::size_t(made.surface->w) * made.surface->h * 4 : 0;
+  SDL_Texture* tex = made.surface ? toTexture(renderer_, made.surface) : nullptr;
+  made.surface = nullptr;
+  if (!tex) {
+    std::cerr << "marisot: cannot rasterise picture \"" << made.name
+              << "\": " << (made.error.empty() ? SDL_GetError() : made.error.c_str()) << "\n";
+    pic.missing = true;
+    return;
+  }
+  pic.bySize[made.step] = {tex, bytes, frame_};
+  pictureBytes_ += bytes;
+}
+
+bool Painter::adoptFinished(double seconds) {
+  // Uploads take a few milliseconds a picture: past the allowance the rest waits for the next frame.
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  const double freq = double(SDL_GetPerformanceFrequency());
+  bool any = false;
+  while (true) {
+    Made made;
+    {
+      std::lock_guard lock(madeMutex_);
+      if (made_.empty()) break;
+      made = std::move(made_.front());
+      made_.erase(made_.begin());
+    }
+    adopt(made);
+    any = true;
+    if (seconds > 0 && double(SDL_GetPerformanceCounter() - start) / freq > seconds) break;
+  }
+  return any;
+}
+
+void Painter::finishPending() {
+  if (worker_) worker_->waitIdle();
+  adoptFinished(0);
+}
+
+bool Painter::tick() {
+  ++frame_;
+  return keepWithinBudget();
+}
+
+bool Painter::keepWithinBudget() {
+  bool overBudget = options_.pictureBudget && pictureBytes_ > options_.pictureBudget;
+  bool aging = options_.unusedTicks && frame_ > options_.unusedTicks;
+  if (!overBudget && !aging) return false;
+  // The least recently drawn sizes go first; nothing drawn this frame goes.
+  std::vector<std::tuple<std::uint64_t, std::string, int>> old;
+  for (auto& [name, pic] : pictures_)
+    if (pic.svg)
+      for (auto& [step, raster] : pic.bySize)
+        if (raster.lastUsed < frame_) old.emplace_back(raster.lastUsed, name, step);
+  std::sort(old.begin(), old.end());
+  bool freed = false;
+  for (auto& [used, name, step] : old) {
+    bool stale = options_.unusedTicks && used + options_.unusedTicks < frame_;
+    if (!stale && (!options_.pictureBudget || pictureBytes_ <= options_.pictureBudget)) break;
+    freed = true;
+    Picture& pic = pictures_[name];
+    auto it = pic.bySize.find(step);
+    pictureBytes_ -= it->second.bytes;
+    SDL_DestroyTexture(it->second.texture);
+    pic.bySize.erase(it);
+  }
+  return freed;
 }
 
 // The font is opened at the size the line shows, so glyphs are drawn sharp, not scaled.
@@ -276,10 +515,14 @@ SDL_FPoint Painter::textExtent(const std::string& text, float linePx) {
   TTF_Font* f = font(points);
   if (!f) return {0, 0};
   float scale = linePx / float(TTF_FontHeight(f));
-  const Label& lbl = label(text, points);
-  float widest = 0;
-  for (const Line& line : lbl.lines) widest = std::max(widest, line.width * scale);
-  return {widest, float(lbl.lines.size()) * linePx};
+  int widest = 0, lines = 0;
+  for (std::size_t start = 0;; ++lines) {
+    std::size_t end = text.find('\n', start);
+    widest = std::max(widest, lineWidth(points, f, text.substr(start, end - start)));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return {widest * scale, float(lines + 1) * linePx};
 }
 
 TTF_Font* Painter::font(int pointSize) {
@@ -290,75 +533,83 @@ TTF_Font* Painter::font(int pointSize) {
   return f;
 }
 
-Painter::Label& Painter::label(const std::string& text, int pointSize) {
-  auto key = std::make_pair(pointSize, text);
-  auto it = labels_.find(key);
-  if (it != labels_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second;
-  }
-  Label& label = labels_[key];
-  label.lastUsed = frame_;
-  TTF_Font* f = font(pointSize);
-  std::size_t start = 0;
-  while (true) {
-    std::size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    Line out;
-    out.height = f ? TTF_FontHeight(f) : 0;
-    if (f && !line.empty()) {
-      // White, so that one texture takes any tint.
-      if (SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), {255, 255, 255, 255})) {
-        out.width = s->w;
-        out.height = s->h;
-        out.texture = toTexture(renderer_, s);
-      }
-    }
-    label.lines.push_back(out);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return label;
+// The size a text's font is opened at; 0: not drawn.
+int Painter::textPoints(const plat::DrawText& text, float& linePx) {
+  linePx = text.screenSpace ? text.lineHeight : text.lineHeight * pixelsPerUnit_;
+  if (!(linePx >= 1)) return 0;
+  return pointsFor(linePx);
 }
 
-void Painter::dropUnusedLabels() {
-  for (auto it = labels_.begin(); it != labels_.end();) {
-    if (it->second.lastUsed + kLabelFrames < frame_) {
-      for (Line& line : it->second.lines)
-        if (line.texture) SDL_DestroyTexture(line.texture);
-      it = labels_.erase(it);
-    } else {
-      ++it;
+const Painter::Glyph& Painter::glyph(int pointSize, TTF_Font* f, std::uint32_t codepoint) {
+  auto key = std::make_pair(pointSize, codepoint);
+  auto it = glyphs_.find(key);
+  if (it != glyphs_.end()) return it->second;
+  Glyph& g = glyphs_[key];
+  int minx = 0, maxx = 0, miny = 0, maxy = 0;
+  if (TTF_GlyphMetrics32(f, codepoint, &minx, &maxx, &miny, &maxy, &g.advance) != 0) g.advance = 0;
+  // A glyph is set as a line of one letter, which starts at the ink when the ink reaches left of the pen.
+  g.left = std::min(0, minx);
+  if (codepoint != ' ')
+    // White, so that one texture takes any tint.
+    if (SDL_Surface* s = TTF_RenderGlyph32_Blended(f, codepoint, {255, 255, 255, 255})) {
+      g.width = s->w;
+      g.height = s->h;
+      g.texture = toTexture(renderer_, s);
     }
+  return g;
+}
+
+int Painter::lineWidth(int pointSize, TTF_Font* f, const std::string& line) {
+  int pen = 0;
+  std::uint32_t previous = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    std::uint32_t cp = nextCodepoint(line, at);
+    if (cp == '\r') continue;
+    if (previous) pen += TTF_GetFontKerningSizeGlyphs32(f, previous, cp);
+    pen += glyph(pointSize, f, cp).advance;
+    previous = cp;
   }
+  return pen;
 }
 
 void Painter::drawText(const plat::DrawText& text) {
   if (text.text.empty()) return;
   SDL_FPoint top = text.screenSpace ? SDL_FPoint{text.anchor.x, text.anchor.y} : toCanvas(text.anchor);
-  float linePx = text.screenSpace ? text.lineHeight : text.lineHeight * pixelsPerUnit_;
-  if (!(linePx >= 1)) return;
-  int points = pointsFor(linePx);
-  TTF_Font* f = font(points);
+  float linePx = 0;
+  int points = textPoints(text, linePx);
+  TTF_Font* f = points ? font(points) : nullptr;
   if (!f) return;
   float scale = linePx / float(TTF_FontHeight(f));
   SDL_Color tint = toSdl(text.color);
 
-  const Label& lbl = label(text.text, points);
-  for (std::size_t i = 0; i < lbl.lines.size(); ++i) {
-    const Line& line = lbl.lines[i];
-    if (!line.texture) continue;
-    float w = line.width * scale;
+  std::size_t start = 0;
+  for (int row = 0;; ++row) {
+    std::size_t end = text.text.find('\n', start);
+    std::string line = text.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     float x = top.x;
-    if (text.align == plat::TextAlign::Center)
-      x -= w / 2;
-    else if (text.align == plat::TextAlign::Right)
-      x -= w;
-    SDL_FRect dst{x, top.y + float(i) * linePx, w, line.height * scale};
-    SDL_SetTextureColorMod(line.texture, tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(line.texture, tint.a);
-    SDL_RenderCopyF(renderer_, line.texture, nullptr, &dst);
+    if (text.align != plat::TextAlign::Left) {
+      float w = lineWidth(points, f, line) * scale;
+      x -= text.align == plat::TextAlign::Center ? w / 2 : w;
+    }
+    float y = top.y + float(row) * linePx;
+    int pen = 0;
+    std::uint32_t previous = 0;
+    for (std::size_t at = 0; at < line.size();) {
+      std::uint32_t cp = nextCodepoint(line, at);
+      if (cp == '\r') continue;
+      if (previous) pen += TTF_GetFontKerningSizeGlyphs32(f, previous, cp);
+      previous = cp;
+      const Glyph& g = glyph(points, f, cp);
+      if (g.texture) {
+        SDL_FRect dst{x + float(pen + g.left) * scale, y, g.width * scale, g.height * scale};
+        SDL_SetTextureColorMod(g.texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(g.texture, tint.a);
+        SDL_RenderCopyF(renderer_, g.texture, nullptr, &dst);
+      }
+      pen += g.advance;
+    }
+    if (end == std::string::npos) break;
+    start = end + 1;
   }
 }
 

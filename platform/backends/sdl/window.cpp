@@ -2,13 +2,19 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <malloc.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <iostream>
+#include <optional>
+#include <ostream>
 #include <stdexcept>
 
 #include "platform/backends/sdl/desktop.h"
@@ -20,6 +26,11 @@ namespace plat::sdl {
 namespace {
 
 constexpr double kLongestFrame = 0.1;  // a stall (a drag of the window, a debugger) is not a time jump
+// Rasterised pictures kept: a scene's backgrounds, sprites and the overlay's, with room for the next.
+constexpr std::size_t kPictureBudget = 40u << 20;
+constexpr int kOwnMapping = 256 << 10;
+constexpr double kUploadSeconds = 0.006;     // of a frame, for pictures made in the background
+constexpr std::uint64_t kUnusedTicks = 120;  // a picture not drawn for two seconds goes: another scene's
 
 bool isButton(const SDL_Event& e) {
   return (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT;
@@ -31,15 +42,22 @@ bool isButton(const SDL_Event& e) {
 // release arrive together still gives the game a press frame and then a release frame.
 struct Window::Pointer {
   std::deque<SDL_Event> pending;
+  std::vector<SDL_Event> early;  // taken off the queue while the window waited for the frame
   plat::Vec2 at;
   bool isDown = false;
 };
 
 Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(std::make_unique<Pointer>()) {
+  // Pictures and songs are large blocks made and freed scene by scene: give each its own mapping, so
+  // that a freed one goes back to the system instead of staying in the heap.
+  mallopt(M_MMAP_THRESHOLD, kOwnMapping);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");        // a finger is the pointer
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that focuses the window counts
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");  // the back key reaches the game
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The software renderer's picture goes to the screen through the X server's shared memory: a GL
+  // texture in between (SDL's default on Linux) would bring the GL driver back.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
   try {
@@ -55,20 +73,15 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("cannot open the window: " + why);
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer_) {
-    std::string why = SDL_GetError();
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error("cannot create a renderer: " + why);
-  }
-  // Letterboxes the canvas and maps the pointer back into canvas pixels.
-  SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
   try {
-    painter_ = std::make_unique<Painter>(renderer_, std::move(contentDir));
+    createRenderer();
+    Painter::Options options;
+    options.background = true;
+    options.pictureBudget = kPictureBudget;
+    options.unusedTicks = kUnusedTicks;
+    painter_ = std::make_unique<Painter>(renderer_, std::move(contentDir), options);
   } catch (...) {
-    SDL_DestroyRenderer(renderer_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw;
@@ -79,31 +92,67 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
   nextFrame_ = frameStart_;
 }
 
+// The software renderer first: it draws exactly what a headless screenshot shows, keeps the picture
+// on the window's surface between frames, and can show a changed part alone. SDL_RENDER_DRIVER
+// chooses another; any other renderer redraws the whole canvas whenever something changed.
+void Window::createRenderer() {
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (!asked || !*asked || std::strcmp(asked, "software") == 0)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // Letterboxes the canvas and maps the pointer back into canvas pixels.
+  SDL_RenderSetLogicalSize(renderer_, kCanvasWidth, kCanvasHeight);
+}
+
 Window::~Window() {
   reapChildren();
-  painter_.reset();
+  painter_.reset();  // its textures and its worker before the renderer
   SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   desktop::undress();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  desktop::forget();
+}
+
+void Window::handleWindowEvent(const SDL_Event& e) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      wholeNeeded_ = true;
+      break;
+    default:
+      break;
+  }
 }
 
 bool Window::poll(plat::FrameInput& in) {
   reapChildren();
+  if (mixer_.update()) returnFreedMemory_ = true;
   in.down = in.up = in.back = false;
   bool closed = false;
   Pointer& p = *pointer_;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  auto take = [&](const SDL_Event& e) {
     desktop::notice(e);
     if (e.type == SDL_QUIT)
       closed = true;
+    else if (e.type == SDL_WINDOWEVENT)
+      handleWindowEvent(e);
     else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
              (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
       in.back = true;
     else if (e.type == SDL_MOUSEMOTION || isButton(e))
       p.pending.push_back(e);
-  }
+  };
+  for (const SDL_Event& e : p.early) take(e);
+  p.early.clear();
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) take(e);
 
   bool changed = false;
   while (!p.pending.empty()) {
@@ -129,26 +178,117 @@ bool Window::poll(plat::FrameInput& in) {
   return !closed;
 }
 
-void Window::present(const plat::DrawList& list) {
+bool Window::present(const plat::DrawList& list) {
+  if (painter_->tick()) returnFreedMemory_ = true;
+  if (returnFreedMemory_) {
+    // Pictures and songs are made on other threads, whose malloc arenas keep freed pages otherwise.
+    malloc_trim(0);
+    returnFreedMemory_ = false;
+  }
+  // Pictures made in the background since the last frame show wherever they are drawn.
+  bool arrived = painter_->adoptFinished(kUploadSeconds);
+  std::optional<std::vector<Rect>> areas;
+  if (!wholeNeeded_ && !arrived && software_)
+    areas = damage(shown_, list, [&](const plat::DrawItem& item) { return painter_->bounds(list, item); });
+  else if (!wholeNeeded_ && !arrived && !painter_->incomplete())
+    areas = damage(shown_, list, [](const plat::DrawItem&) { return Rect{0, 0, kCanvasWidth, kCanvasHeight}; });
+  presented_ = false;
+  if (areas && areas->empty()) {  // the same picture: present nothing
+    painter_->touch(list);
+    return false;
+  }
+  if (areas && software_)
+    showAreas(list, *areas);
+  else
+    showWhole(list);
+  shown_ = list;
+  wholeNeeded_ = false;
+  presented_ = true;
+  return true;
+}
+
+void Window::showWhole(const plat::DrawList& list) {
   painter_->draw(list);
   SDL_RenderPresent(renderer_);
-  shown_ = list;
+}
+
+// Redraws the areas on the window's surface and sends only them to the screen.
+void Window::showAreas(const plat::DrawList& list, const std::vector<Rect>& areas) {
+  painter_->draw(list, &areas);
+  SDL_RenderFlush(renderer_);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  float scale = std::min(w / float(kCanvasWidth), h / float(kCanvasHeight));
+  float left = (w - kCanvasWidth * scale) / 2, top = (h - kCanvasHeight * scale) / 2;
+  std::vector<SDL_Rect> out;
+  for (const Rect& r : areas) {
+    int x0 = std::max(0, int(std::floor(left + r.x * scale)) - 1);
+    int y0 = std::max(0, int(std::floor(top + r.y * scale)) - 1);
+    int x1 = std::min(w, int(std::ceil(left + (r.x + r.w) * scale)) + 1);
+    int y1 = std::min(h, int(std::ceil(top + (r.y + r.h) * scale)) + 1);
+    if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+  }
+  if (!out.empty() && SDL_UpdateWindowSurfaceRects(window_, out.data(), int(out.size())) != 0)
+    SDL_RenderPresent(renderer_);  // the whole surface, then
 }
 
 double Window::pace() {
   const std::uint64_t freq = SDL_GetPerformanceFrequency();
   const std::uint64_t period = freq / std::uint64_t(fps_);
   std::uint64_t now = SDL_GetPerformanceCounter();
-  if (now < nextFrame_) {
-    // Sleep whole milliseconds only: the remainder is made up by the next frame's deadline.
-    SDL_Delay(Uint32((nextFrame_ - now) * 1000 / freq));
+  if (frameLog_) {
+    using namespace std::chrono;
+    // Performance counter ticks are the monotonic clock's, in another unit: log in the clock's nanoseconds.
+    auto clock = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+    auto ns = [&](std::uint64_t t) { return clock - std::int64_t(double(now - t) * 1e9 / double(freq)); };
+    *frameLog_ << ns(frameStart_) << ' ' << clock << ' ' << (presented_ ? 1 : 0) << '\n';
+  }
+  // Sleep on the event queue until the frame is due; a press, a key or a close wakes the game at once.
+  bool early = false;
+  while (now < nextFrame_) {
+    int ms = int((nextFrame_ - now) * 1000 / freq);  // whole milliseconds; the next deadline makes up the rest
+    if (ms == 0) break;
+    early = waitForEvent(ms);
     now = SDL_GetPerformanceCounter();
+    if (early) break;
   }
   double seconds = double(now - frameStart_) / double(freq);
-  // Keep the cadence, but after a stall start afresh rather than rush to catch up.
-  nextFrame_ = now > nextFrame_ + period ? now + period : nextFrame_ + period;
+  // Keep the cadence, but after a stall (or an early wake) start afresh rather than rush to catch up.
+  nextFrame_ = early || now > nextFrame_ + period ? now + period : nextFrame_ + period;
   frameStart_ = now;
   return std::min(seconds, kLongestFrame);
+}
+
+namespace {
+
+bool urgent(const SDL_Event& e) {
+  return e.type == SDL_QUIT || e.type == SDL_KEYDOWN || isButton(e) ||
+         (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED);
+}
+
+}  // namespace
+
+// Waits up to `ms` for events; true when one that should not wait for the frame came.
+bool Window::waitForEvent(int ms) {
+  int fd = desktop::eventFd();
+  if (fd < 0) {
+    SDL_Event e;
+    if (!SDL_WaitEventTimeout(&e, ms)) return false;
+    pointer_->early.push_back(e);
+    return urgent(e);
+  }
+  auto anyUrgent = [] {
+    SDL_PumpEvents();
+    SDL_Event queued[32];
+    int n = SDL_PeepEvents(queued, 32, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < n; ++i)
+      if (urgent(queued[i])) return true;
+    return false;
+  };
+  if (anyUrgent()) return true;
+  pollfd x{fd, POLLIN, 0};
+  if (::poll(&x, 1, ms) <= 0) return false;
+  return anyUrgent();
 }
 
 void Window::setTargetFrameRate(int fps) { fps_ = fps > 0 ? std::min(fps, 1000) : 60; }
@@ -179,7 +319,9 @@ void Window::reapChildren() {
 }
 
 bool Window::saveScreenshot(const std::filesystem::path& png) {
-  // The back buffer is undefined after a present, so draw the shown list again and read it unpresented.
+  // The back buffer is undefined after a present, so draw the shown list again (with every picture
+  // made) and read it unpresented.
+  painter_->finishPending();
   painter_->draw(shown_);
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
@@ -240,19 +382,18 @@ plat::Vec2 OffscreenCanvas::textExtent(const std::string& text, float linePx) {
   return {size.x, size.y};
 }
 
-bool writeScreenshot(const plat::DrawList& list, const std::filesystem::path& contentDir,
-                     const std::filesystem::path& png, std::string* error) {
-  static std::unique_ptr<OffscreenCanvas> canvas;
+Screenshots::Screenshots(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+
+Screenshots::~Screenshots() = default;
+
+bool Screenshots::write(const plat::DrawList& list, const std::filesystem::path& png, std::string* error) {
   try {
-    if (!canvas || canvas->contentDir() != contentDir) {
-      canvas.reset();
-      canvas = std::make_unique<OffscreenCanvas>(contentDir);
-    }
+    if (!canvas_) canvas_ = std::make_unique<OffscreenCanvas>(contentDir_);
   } catch (const std::exception& e) {
     if (error) *error = e.what();
     return false;
   }
-  return canvas->write(list, png, error);
+  return canvas_->write(list, png, error);
 }
 
 }  // namespace plat::sdl

@@ -1,19 +1,24 @@
 #pragma once
 // The window backend: a resizable SDL window that letterboxes the 1280x720 canvas, reads the pointer
-// and the back key, plays sound through SDL_mixer and paces frames. This header stays free of SDL, so
+// and the back key, plays sound through SDL_mixer and paces frames. It draws with SDL's software
+// renderer (on a machine without a GPU a GL driver only adds its own cost) and redraws only what
+// changed, so that a picture at rest costs next to nothing. This header stays free of SDL, so
 // that app/ can use it without seeing SDL.
 #include <cstdint>
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/backends/sdl/damage.h"
 #include "platform/backends/sdl/mixer.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace plat::sdl {
 
@@ -29,32 +34,47 @@ class Window : public plat::Services {
 
   // Pumps the events and fills this frame's input. False once the window has been closed.
   bool poll(plat::FrameInput& in);
-  void present(const plat::DrawList& list);
+  // Shows the list. Only what changed since the last list shown is redrawn; an unchanged list presents
+  // nothing. True if something was presented.
+  bool present(const plat::DrawList& list);
   plat::AudioOut& audio() { return mixer_; }
-  // Waits out the rest of the frame at the target rate; returns the frame's time in seconds (at most 0.1).
+  // Waits out the rest of the frame at the target rate, waking early for a press, a key or a close;
+  // returns the frame's time in seconds (at most 0.1).
   double pace();
 
   void openLink(const std::string& kind, const std::string& url) override;
   void setTargetFrameRate(int fps) override;
 
-  // The picture the window shows now (the last presented list), as a PNG.
+  // The picture the window shows now (the last presented list, with every picture made), as a PNG.
   bool saveScreenshot(const std::filesystem::path& png);
   std::size_t rasterisedCount() const;
+  // Where each frame's start, end and whether it presented are written, for the benchmark.
+  void logFrames(std::ostream* out) { frameLog_ = out; }
 
  private:
   struct Pointer;
+  void createRenderer();
+  void showWhole(const plat::DrawList& list);
+  void showAreas(const plat::DrawList& list, const std::vector<Rect>& areas);
+  void handleWindowEvent(const SDL_Event& e);
+  bool waitForEvent(int ms);
   void reapChildren();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool software_ = false;  // SDL's software renderer: the window's surface keeps the picture between frames
   std::unique_ptr<Painter> painter_;
   Mixer mixer_;
   std::unique_ptr<Pointer> pointer_;
   plat::DrawList shown_;
+  bool wholeNeeded_ = true;  // nothing shown yet, or the window was exposed or resized
+  bool presented_ = false;   // this frame presented
+  bool returnFreedMemory_ = false;
   int fps_ = 60;
   std::uint64_t frameStart_ = 0;  // performance counter at the start of this frame
   std::uint64_t nextFrame_ = 0;   // when the next frame is due
   std::vector<int> children_;     // link openers not yet reaped
+  std::ostream* frameLog_ = nullptr;
 };
 
 // Draws lists into a 1280x720 picture in memory with SDL's software renderer. Needs no display and no
@@ -80,9 +100,20 @@ class OffscreenCanvas {
   std::unique_ptr<Painter> painter_;
 };
 
-// A headless screenshot. Keeps one canvas for the run, so that repeated shots of a scene rasterise
-// nothing again.
-bool writeScreenshot(const plat::DrawList& list, const std::filesystem::path& contentDir,
-                     const std::filesystem::path& png, std::string* error);
+// Headless screenshots. The canvas is made at the first shot and kept by its owner, so that repeated
+// shots of a scene rasterise nothing again and its renderer goes before SDL does.
+class Screenshots {
+ public:
+  explicit Screenshots(std::filesystem::path contentDir);
+  ~Screenshots();
+  Screenshots(const Screenshots&) = delete;
+  Screenshots& operator=(const Screenshots&) = delete;
+
+  bool write(const plat::DrawList& list, const std::filesystem::path& png, std::string* error);
+
+ private:
+  std::filesystem::path contentDir_;
+  std::unique_ptr<OffscreenCanvas> canvas_;
+};
 
 }  // namespace plat::sdl

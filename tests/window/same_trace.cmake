@@ -1,0 +1,23 @@
+# Plays one input script headless and in the window; the two traces must be the same, byte for byte.
+foreach(mode headless window)
+  file(REMOVE ${WORK}/${mode}.prefs)
+  if(mode STREQUAL "headless")
+    set(cmd ${GAME} --headless)
+  else()
+    set(cmd ${XVFB_RUN} -a -s "-screen 0 1280x720x24" ${GAME})
+  endif()
+  execute_process(COMMAND ${cmd} --content ${CONTENT} --prefs ${WORK}/${mode}.prefs --input ${SCRIPT}
+                          --trace ${WORK}/${mode}.jsonl
+                  WORKING_DIRECTORY ${WORK} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the ${mode} run of ${SCRIPT} ended with ${rc}")
+  endif()
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/headless.jsonl ${WORK}/window.jsonl RESULT_VARIABLE diff)
+if(NOT diff EQUAL 0)
+  message(FATAL_ERROR "the window's trace differs from the headless trace")
+endif()
+file(READ ${WORK}/window.jsonl trace)
+if(NOT trace MATCHES "\"ev\":\"dump\"")
+  message(FATAL_ERROR "the trace holds none of the script's dumps")
+endif()
