@@ -341,7 +341,8 @@ const SceneDesc& Content::scene(const std::string& name) {
       const auto& objects = blockObjects(bf);
       desc->objects.insert(desc->objects.end(), objects.begin(), objects.end());
       made += countObjects(objects);
-      if (made > kMaxObjects) r.fail(n, "more than " + std::to_string(kMaxObjects) + " objects in one scene or template");
+      if (made > kMaxObjects)
+        r.fail(n, "more than " + std::to_string(kMaxObjects) + " objects in one scene or template");
     }
   }
   ObjectParser p{r, *this, &made};

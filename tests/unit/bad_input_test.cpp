@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     Platform, ContentLimit,
     testing::Values(
         BadScene{"an alias that holds itself", "objects: [&a {name: Loop, children: [*a]}]\n", 1,
-                 "nested more than 64 levels deep"},
+                 "the alias '*a' is inside its own anchor, so it would hold itself"},
         BadScene{"an alias bomb", aliasBomb(20), 0, "more than 200000 values (aliases counted as often as used)"},
         BadScene{"nesting",
                  "objects:\n  - name: Deep\n    fieldDefaults: {x: " + repeat("[", 100) + repeat("]", 100) + "}\n", 3,
