@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config git
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          libyaml-cpp-dev libyaml-dev libfontconfig-dev fonts-dejavu-core libx11-dev)
+          libyaml-dev libfontconfig-dev fonts-dejavu-core libx11-dev)
 # Only the tests need these: GoogleTest, the benchmarks, the virtual X server and its tools, the desktop
 # file checkers, the second compiler and its fuzzing runtime.
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool desktop-file-utils appstream clang
