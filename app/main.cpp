@@ -152,7 +152,11 @@ std::string findContent() {
   const std::filesystem::path places[] = {(self.parent_path() / MARISOT_INSTALLED_CONTENT).lexically_normal(),
                                           self.parent_path() / "source-content"};
   for (auto& dir : places)
-    if (std::filesystem::is_regular_file(dir / "scenes" / "Title.yaml", ec)) return dir.string();
+    if (std::filesystem::is_regular_file(dir / "scenes" / "Title.yaml", ec)) {
+      // Through the build tree's link, messages name the files where a writer edits them.
+      auto real = std::filesystem::canonical(dir, ec);
+      return ec ? dir.string() : real.string();
+    }
   std::cerr << "marisot: cannot find the game's content in " << places[0].string()
             << "; name its folder with --content DIR\n";
   return {};
