@@ -123,7 +123,9 @@ void SceneBuilder::bind(const Built& built, const Lookup& elsewhere, std::vector
       if (o->name() == name) return o;
     return elsewhere ? elsewhere(name) : nullptr;
   };
-  for (auto& [b, bd] : built.bound) {
+  for (auto& entry : built.bound) {
+    Behaviour* b = entry.first;
+    const BehaviourDesc* bd = entry.second;
     const ObjectDesc* od = nullptr;
     for (std::size_t i = 0; i < built.made.size(); ++i)
       if (built.made[i] == &b->object()) od = built.descs[i];
