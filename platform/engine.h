@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,7 @@ class Engine {
  private:
   friend class Object;
   friend class SceneBuilder;
+  friend class Scheduler;
   // Gives a new audio source its owner and its backend id.
   void attachAudio(Object& o);
   void doLoad(const std::string& name);
@@ -149,6 +151,11 @@ class Engine {
   void reportError(const std::string& text);
   // A content error met during play: reported, with an "error" trace line.
   void contentError(const std::string& text);
+  // A content error thrown by the game's own code during play (a routine, a per-frame call, a
+  // message): reported once per run, and only the call that threw ends.
+  void playError(const ContentError& e);
+  void awake(Behaviour& b);
+  std::set<std::string> playErrorsSeen_;
 
   Content& content_;
   PreferenceStore& prefs_;
