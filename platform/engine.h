@@ -155,7 +155,6 @@ class Engine {
   // message): reported once per run, and only the call that threw ends.
   void playError(const ContentError& e);
   void awake(Behaviour& b);
-  std::set<std::string> playErrorsSeen_;
 
   Content& content_;
   PreferenceStore& prefs_;
@@ -164,6 +163,7 @@ class Engine {
   Trace* trace_;
   EngineOptions options_;
   Random random_;
+  std::set<std::string> playErrorsSeen_;  // the play-time content errors already reported
 
   long frame_ = 0;
   double time_ = 0;

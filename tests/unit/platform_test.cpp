@@ -368,7 +368,13 @@ TEST(PlatformObject, PlacedCopyIsNamedCloneAndKeepsItsOwnReferences) {
   // Its sound plays when it is placed, as a loaded scene's does.
   ASSERT_TRUE(copy->audio);
   EXPECT_EQ(rig.audio.calls, (Strings{"play " + std::to_string(copy->audio->id()) + " blip 1"}));
-  EXPECT_EQ(rig.engine.instantiate(plat::TemplateRef{"No Such Template"}, {}), nullptr);
+  // A copy of a template that is not there is null, and said once, however often it is asked for.
+  rig.errors.clear();
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(rig.engine.instantiate(plat::TemplateRef{"No Such Template"}, {}), nullptr);
+  ASSERT_EQ(rig.errors.size(), 1u);
+  EXPECT_NE(rig.errors[0].find("No Such Template.yaml:0: no template named \"No Such Template\""), std::string::npos)
+      << rig.errors[0];
+  EXPECT_EQ(rig.traced("error").size(), 1u);
 }
 
 TEST(PlatformObject, RemovalTakesEffectAtTheEndOfTheFrame) {
