@@ -15,6 +15,7 @@
 #include "app/window/window_module.h"
 #include "platform/backends/headless/runner.h"
 #include "platform/engine.h"
+#include "platform/number.h"
 
 // The installed content, from the binary's own folder.
 #ifndef MARISOT_INSTALLED_CONTENT
@@ -77,13 +78,9 @@ int usageError(const std::string& msg) {
 }
 
 bool wholeNumber(const std::string& s, long lo, long hi, long& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stol(s, &used);
-    return used == s.size() && out >= lo && out <= hi;
-  } catch (...) {
-    return false;
-  }
+  auto n = plat::parseNumber<long>(s);
+  out = n.value_or(0);
+  return n && out >= lo && out <= hi;
 }
 
 // Returns an exit status when the command line is done with (help or an error).
@@ -155,7 +152,11 @@ std::string findContent() {
   const std::filesystem::path places[] = {(self.parent_path() / MARISOT_INSTALLED_CONTENT).lexically_normal(),
                                           self.parent_path() / "source-content"};
   for (auto& dir : places)
-    if (std::filesystem::is_regular_file(dir / "scenes" / "Title.yaml", ec)) return dir.string();
+    if (std::filesystem::is_regular_file(dir / "scenes" / "Title.yaml", ec)) {
+      // Through the build tree's link, messages name the files where a writer edits them.
+      auto real = std::filesystem::canonical(dir, ec);
+      return ec ? dir.string() : real.string();
+    }
   std::cerr << "marisot: cannot find the game's content in " << places[0].string()
             << "; name its folder with --content DIR\n";
   return {};
@@ -165,7 +166,7 @@ int checkContent(const Options& o) {
   plat::Content content(o.content);
   plat::ClassRegistry classes;
   registerGameClasses(classes);
-  plat::CheckReport report = content.review(classes);
+  plat::CheckReport report = content.review(classes, "Title");
   for (auto& p : report.errors) std::cout << p << "\n";
   // Warnings come after every problem, marked, so that a writer sees what fails first.
   for (auto& w : report.warnings) {
@@ -184,20 +185,14 @@ int checkContent(const Options& o) {
 std::optional<int> readScript(const Options& o, std::vector<plat::ScriptCommand>& commands, std::string& scriptName) {
   scriptName = o.input.value_or("(no script)");
   if (!o.input) return std::nullopt;
-  plat::ScriptError error;
-  bool ok;
-  if (*o.input == "-") {
-    scriptName = "stdin";
-    ok = plat::parseInputScript(std::cin, commands, error);
-  } else {
-    std::ifstream in(*o.input);
-    if (!in) return usageError("cannot read the input script '" + *o.input + "'");
-    ok = plat::parseInputScript(in, commands, error);
-  }
-  if (!ok) {
-    std::cerr << scriptName << ":" << error.line << ": " << error.message << "\n";
+  if (*o.input == "-") scriptName = "stdin";
+  auto script = *o.input == "-" ? plat::parseInputScript(std::cin, scriptName) : plat::readInputScript(*o.input);
+  if (auto* error = plat::failed(script)) {
+    if (error->line == 0) return usageError("cannot read the input script '" + *o.input + "': " + error->message);
+    std::cerr << error->text() << "\n";
     return 2;
   }
+  commands = std::move(std::get<0>(script));
   return std::nullopt;
 }
 

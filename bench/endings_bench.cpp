@@ -70,11 +70,10 @@ struct Recorder {
 
   bool say(const std::string& line) {
     std::istringstream in(line + "\n");
-    std::vector<plat::ScriptCommand> commands;
-    plat::ScriptError error;
-    if (!plat::parseInputScript(in, commands, error)) return false;
+    auto commands = plat::parseInputScript(in);
+    if (plat::failed(commands)) return false;
     std::ostringstream err;
-    if (runner.run(commands, "recorded", err) != 0) {
+    if (runner.run(std::get<0>(commands), "recorded", err) != 0) {
       std::cerr << err.str();
       return false;
     }

@@ -43,6 +43,10 @@ if(TARGET marisot)
   # The installed binary finds its content at this path from its own folder.
   file(RELATIVE_PATH installed_content /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${CMAKE_INSTALL_DATADIR}/marisot)
   target_compile_definitions(marisot PRIVATE MARISOT_INSTALLED_CONTENT="${installed_content}")
+  # Whatever builds the game (the play command builds it alone) also draws what its install takes.
+  if(TARGET desktop_icons)
+    add_dependencies(marisot desktop_icons)
+  endif()
   # A binary in the build tree plays the source tree's content through a link beside it; the binary
   # itself holds no path of the machine it was built on, so an installed copy never reaches the source.
   add_custom_command(TARGET marisot POST_BUILD

@@ -123,11 +123,26 @@ std::size_t invalidUtf8At(const std::string& s) {
   return std::string::npos;
 }
 
-std::vector<std::string> Content::check(const ClassRegistry& classes) { return review(classes).errors; }
+std::vector<std::string> Content::check(const ClassRegistry& classes, const std::string& firstScene) {
+  return review(classes, firstScene).errors;
+}
 
-CheckReport Content::review(const ClassRegistry& classes) {
+CheckReport Content::review(const ClassRegistry& classes, const std::string& firstScene) {
   CheckReport report;
   std::vector<std::string>& problems = report.errors;
+  // A folder that is missing, is a file, or holds no scenes is no content, however little it holds.
+  std::error_code ec;
+  std::string noContent = !fs::exists(dir_, ec)         ? "no such content folder"
+                          : !fs::is_directory(dir_, ec) ? "not a folder; the content is a folder"
+                          : sceneNames().empty()        ? "no scenes (scenes/*.yaml) in the content folder"
+                                                        : "";
+  if (!noContent.empty()) {
+    problems.push_back(dir_.string() + ":0: " + noContent);
+    return report;
+  }
+  if (!firstScene.empty() && !hasScene(firstScene))
+    problems.push_back(scenePath(firstScene).string() + ":0: no scene named \"" + firstScene +
+                       "\", where the game starts");
   auto guard = [&](auto&& f) {
     try {
       f();

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 
+#include "platform/synth/synth.h"
 #include "platform/yaml_reader.h"
 
 namespace plat {
@@ -17,12 +19,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string formatNumber(float f) { return std::to_string(static_cast<long>(f)); }
+
 TextAlign alignOf(const Reader& r, const YamlNode& n) {
   std::string s = r.str(n);
   if (s == "left") return TextAlign::Left;
   if (s == "center") return TextAlign::Center;
   if (s == "right") return TextAlign::Right;
   r.fail(n, "align is left, center or right, not '" + s + "'");
+}
+
+// Bounds far beyond the game's own content (its busiest emitter makes 60 particles a second, its
+// largest picture is 1778 px wide, its longest song lasts minutes), so that a typing slip cannot hang
+// a run or fill the memory. Each is checked by the loader, so --check-content reports it.
+constexpr std::size_t kMaxObjects = 5000;    // in one scene or template, blocks and children included
+constexpr float kMaxParticleRate = 1000;     // a second
+constexpr float kMaxParticleLifetime = 60;   // seconds
+constexpr float kMaxParticlesAlive = 10000;  // rate times lifetime
+constexpr float kMaxPicturePixels = 8192;    // a side
+constexpr std::uintmax_t kMaxWavBytes = 64u << 20;
+
+void limitParticles(const Reader& r, const YamlNode& n, const ParticleEmitter& pe) {
+  if (!(pe.rate >= 0 && pe.rate <= kMaxParticleRate))
+    r.fail(n["rate"], "a particle rate is 0 to " + formatNumber(kMaxParticleRate) + " a second");
+  if (!(pe.lifetime >= 0 && pe.lifetime <= kMaxParticleLifetime))
+    r.fail(n["lifetime"], "a particle lifetime is 0 to " + formatNumber(kMaxParticleLifetime) + " seconds");
+  if (pe.rate * pe.lifetime > kMaxParticlesAlive)
+    r.fail(n, "rate times lifetime keeps more than " + formatNumber(kMaxParticlesAlive) + " particles alive");
 }
 
 }  // namespace
@@ -97,6 +120,45 @@ Vec2 Content::pictureSize(const std::string& name) {
   return size;
 }
 
+std::string Content::pictureProblem(const std::string& name) {
+  float w = 0, h = 0;
+  fs::path file = picturePath(name);
+  if (file.extension() == ".png") {
+    // The width and the height are the big-endian words at bytes 16 and 20 (the IHDR chunk).
+    unsigned char head[24] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    auto word = [&](int at) {
+      std::uint32_t v = 0;
+      for (int i = 0; i < 4; ++i) v = v << 8 | head[at + i];
+      return float(v);
+    };
+    if (in.gcount() == sizeof head) w = word(16), h = word(20);
+  } else {
+    Vec2 size = pictureSize(name);
+    w = size.x * 100, h = size.y * 100;
+  }
+  if (w <= kMaxPicturePixels && h <= kMaxPicturePixels) return "";
+  return "picture '" + name + "' is " + formatNumber(w) + " x " + formatNumber(h) + " px; a picture is at most " +
+         formatNumber(kMaxPicturePixels) + " px a side";
+}
+
+std::string Content::soundProblem(const std::string& name) {
+  auto it = soundProblems_.find(name);
+  if (it != soundProblems_.end()) return it->second;
+  std::string problem;
+  fs::path file = soundPath(name);
+  std::error_code ec;
+  if (file.extension() == ".song") {
+    auto song = synth::loadSong(file);
+    if (auto* e = failed(song)) problem = "sound '" + name + "': " + e->text();
+  } else if (fs::file_size(file, ec) > kMaxWavBytes) {
+    problem = "sound '" + name + "' holds more than " + std::to_string(kMaxWavBytes) + " bytes";
+  }
+  soundProblems_[name] = problem;
+  return problem;
+}
+
 // ---------------------------------------------------------------- objects
 
 namespace {
@@ -104,8 +166,11 @@ namespace {
 struct ObjectParser {
   Reader r;
   Content& content;
+  std::size_t* made;  // objects parsed so far for one scene or template
 
   ObjectDesc object(const YamlNode& n) {
+    if (++*made > kMaxObjects)
+      r.fail(n, "more than " + std::to_string(kMaxObjects) + " objects in one scene or template");
     r.keys(n, {"name", "position", "rotation", "scale", "active", "survive", "sprite", "text", "audio", "collider",
                "particles", "camera", "behaviours", "children", "fieldDefaults"});
     ObjectDesc d;
@@ -124,6 +189,8 @@ struct ObjectParser {
       if (s["picture"]) sp.picture = r.str(s["picture"]);
       if (!sp.picture.empty() && !content.hasPicture(sp.picture))
         r.fail(s["picture"], "no picture '" + sp.picture + "'");
+      if (!sp.picture.empty())
+        if (auto why = content.pictureProblem(sp.picture); !why.empty()) r.fail(s["picture"], why);
       sp.size = s["size"] ? r.vec2(s["size"]) : (sp.picture.empty() ? Vec2{1, 1} : content.pictureSize(sp.picture));
       sp.sizedFor = sp.picture;
       if (s["color"]) sp.color = r.color(s["color"]);
@@ -149,6 +216,8 @@ struct ObjectParser {
       AudioSource as;
       if (a["clip"]) as.clip = r.str(a["clip"]);
       if (!as.clip.empty() && !content.hasSound(as.clip)) r.fail(a["clip"], "no sound '" + as.clip + "'");
+      if (!as.clip.empty())
+        if (auto why = content.soundProblem(as.clip); !why.empty()) r.fail(a["clip"], why);
       if (a["volume"]) as.setVolume(r.num(a["volume"]));
       if (a["loop"]) as.loop = r.boolean(a["loop"]);
       if (a["playOnStart"]) as.playOnStart = r.boolean(a["playOnStart"]);
@@ -183,9 +252,12 @@ struct ObjectParser {
       if (p["picture"]) pe.picture = r.str(p["picture"]);
       if (!pe.picture.empty() && !content.hasPicture(pe.picture))
         r.fail(p["picture"], "no picture '" + pe.picture + "'");
+      if (!pe.picture.empty())
+        if (auto why = content.pictureProblem(pe.picture); !why.empty()) r.fail(p["picture"], why);
       if (p["layer"]) pe.layer = r.integer(p["layer"]);
       if (p["order"]) pe.order = r.integer(p["order"]);
       if (p["emitting"]) pe.emitting = r.boolean(p["emitting"]);
+      limitParticles(r, p, pe);
       d.particles = pe;
     }
     if (auto c = n["camera"]) {
@@ -227,6 +299,12 @@ struct ObjectParser {
   }
 };
 
+std::size_t countObjects(const std::vector<ObjectDesc>& list) {
+  std::size_t n = list.size();
+  for (auto& d : list) n += countObjects(d.children);
+  return n;
+}
+
 ObjectDesc* findDesc(std::vector<ObjectDesc>& list, const std::string& name) {
   for (auto& d : list) {
     if (d.name == name) return &d;
@@ -245,6 +323,7 @@ const SceneDesc& Content::scene(const std::string& name) {
   YamlNode root = loadYaml(file);
   Reader r{file.string()};
   r.keys(root, {"include", "background", "objects", "patch"});
+  std::size_t made = 0;
   auto desc = std::make_unique<SceneDesc>();
   desc->name = name;
   desc->file = file.string();
@@ -261,9 +340,12 @@ const SceneDesc& Content::scene(const std::string& name) {
       if (!safeName(block) || !fs::is_regular_file(bf)) r.fail(n, "no block named '" + block + "'");
       const auto& objects = blockObjects(bf);
       desc->objects.insert(desc->objects.end(), objects.begin(), objects.end());
+      made += countObjects(objects);
+      if (made > kMaxObjects)
+        r.fail(n, "more than " + std::to_string(kMaxObjects) + " objects in one scene or template");
     }
   }
-  ObjectParser p{r, *this};
+  ObjectParser p{r, *this, &made};
   if (auto objs = root["objects"]) {
     if (!objs.IsSequence()) r.fail(objs, "objects is a list");
     for (auto o : objs) desc->objects.push_back(p.object(o));
@@ -308,10 +390,13 @@ const std::vector<ObjectDesc>& Content::blockObjects(const fs::path& file) {
   YamlNode b = loadYaml(file);
   Reader br{file.string()};
   br.keys(b, {"objects"});
-  ObjectParser bp{br, *this};
+  std::size_t made = 0;
+  ObjectParser bp{br, *this, &made};
   std::vector<ObjectDesc> objects;
-  if (auto objs = b["objects"])
+  if (auto objs = b["objects"]) {
+    if (!objs.IsSequence()) br.fail(objs, "objects is a list");
     for (auto o : objs) objects.push_back(bp.object(o));
+  }
   return blocks_.emplace(file.string(), std::move(objects)).first->second;
 }
 
@@ -320,7 +405,8 @@ ObjectDesc Content::parseTemplateFile(const fs::path& file) {
   Reader r{file.string()};
   r.keys(root, {"object"});
   if (!root["object"]) r.fail(root, "a template holds one object under 'object'");
-  ObjectParser p{r, *this};
+  std::size_t made = 0;
+  ObjectParser p{r, *this, &made};
   return p.object(root["object"]);
 }
 

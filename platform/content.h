@@ -12,15 +12,19 @@
 #include <vector>
 
 #include "platform/object.h"
+#include "platform/result.h"
 #include "platform/slots.h"
 
 namespace plat {
 
 class ClassRegistry;
 
+// A loader's error as an exception, for the deep calls of loading; `error` is the same as a result.
 struct ContentError : std::runtime_error {
+  explicit ContentError(Error e) : std::runtime_error(e.text()), error(std::move(e)) {}
   ContentError(const std::string& file, int line, const std::string& message)
-      : std::runtime_error(file + ":" + std::to_string(line) + ": " + message) {}
+      : ContentError(Error{file, line, message}) {}
+  Error error;
 };
 
 // A field value as written: a scalar, or a list of scalars.
@@ -103,6 +107,9 @@ class Content {
   const Settings& settings();
   // The natural size of a picture in world units (100 px a unit); 1x1 when it cannot be read.
   Vec2 pictureSize(const std::string& name);
+  // Why a picture or a sound cannot be used (too large, a song that does not parse); empty when it can.
+  std::string pictureProblem(const std::string& name);
+  std::string soundProblem(const std::string& name);
 
   std::filesystem::path scenePath(const std::string& name) const;
   std::filesystem::path templatePath(const std::string& name) const;
@@ -113,10 +120,11 @@ class Content {
   std::vector<std::string> templateNames() const;
 
   // Loads every scene, template and script with these classes and runs their reviewers (the game's
-  // own data); returns the problems.
-  std::vector<std::string> check(const ClassRegistry& classes);
+  // own data); returns the problems. A missing or empty folder is one, and so is a missing `firstScene`
+  // when one is named.
+  std::vector<std::string> check(const ClassRegistry& classes, const std::string& firstScene = {});
   // The same check, with its warnings.
-  CheckReport review(const ClassRegistry& classes);
+  CheckReport review(const ClassRegistry& classes, const std::string& firstScene = {});
 
   // What the game reads from this content and keeps (its scene scripts): one per type and per Content,
   // so that two contents with different folders never share one.
@@ -134,6 +142,7 @@ class Content {
   std::map<std::string, std::unique_ptr<ObjectDesc>> templates_;
   std::map<std::string, std::vector<ObjectDesc>> blocks_;  // by file
   std::map<std::string, Vec2> pictureSizes_;
+  std::map<std::string, std::string> soundProblems_;
   std::optional<Settings> settings_;
   TypedSlots caches_;
 };

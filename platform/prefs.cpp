@@ -33,6 +33,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/number.h"
+#include "platform/result.h"
+
 namespace plat {
 namespace {
 
@@ -138,25 +141,21 @@ bool parseKey(std::string_view text, std::string& key) {
   return true;
 }
 
+// The grammar's numbers: no '+', and a float may be "inf" or "nan" as std::to_chars writes them.
 template <class T>
 bool parseWhole(std::string_view text, T& v) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  std::from_chars_result r;
-  if constexpr (std::is_floating_point_v<T>)
-    r = std::from_chars(text.data(), end, v, std::chars_format::general);
-  else
-    r = std::from_chars(text.data(), end, v);
-  return r.ec == std::errc() && r.ptr == end;
+  auto n = parseNumber<T>(text, {.plus = false, .finite = false});
+  if (n) v = *n;
+  return bool(n);
 }
 
-// Parses a whole file; on failure returns false with `why` telling what is wrong.
-bool parseFile(std::string_view data, std::map<std::string, PreferenceStore::Value>& out, std::string& why) {
-  out.clear();
-  auto damaged = [&](std::string what) {
-    why = std::move(what);
-    return false;
-  };
+using Values = std::map<std::string, PreferenceStore::Value>;
+
+// Parses a whole file; the error tells what is wrong (and on which line, when it is one line).
+Result<Values> parseFile(std::string_view data) {
+  Values out;
+  int lineNo = 0;
+  auto damaged = [&](std::string what) { return Error{"", lineNo, std::move(what)}; };
   if (data.empty()) return damaged("the file is empty");
   if (data.substr(0, kHeader.size()) != kHeader) return damaged("bad header line");
   if (data.back() != '\n') return damaged("the file is truncated (no final line end)");
@@ -178,14 +177,14 @@ bool parseFile(std::string_view data, std::map<std::string, PreferenceStore::Val
   if (crc32(data.substr(0, lastStart)) != crc) return damaged("checksum mismatch");
 
   std::size_t pos = kHeader.size();
-  std::size_t lineNo = 1;
+  lineNo = 1;
   std::string key;
   while (pos < lastStart) {
     ++lineNo;
     const std::size_t nl = data.find('\n', pos);
     std::string_view line = data.substr(pos, nl - pos);
     pos = nl + 1;
-    auto bad = [&](const char* what) { return damaged("line " + std::to_string(lineNo) + ": " + what); };
+    auto bad = [&](const char* what) { return damaged(what); };
     if (line.size() < 4 || (line[0] != 'i' && line[0] != 'f') || line[1] != ' ') return bad("bad entry");
     const std::size_t sep = line.find(' ', 2);
     if (sep == std::string_view::npos) return bad("bad entry");
@@ -196,8 +195,9 @@ bool parseFile(std::string_view data, std::map<std::string, PreferenceStore::Val
     if (!parseKey(line.substr(sep + 1), key)) return bad("bad key");
     if (!out.emplace(key, v).second) return bad("duplicate key");
   }
+  lineNo = 0;
   if (out.size() != count) return damaged("entry count mismatch");
-  return true;
+  return out;
 }
 
 // Reads a whole file. Returns 0, or the errno that stopped it (ENOENT: there is none). EFBIG: too large.
@@ -234,6 +234,20 @@ int readFile(const fs::path& path, std::string& data) {
 }
 
 // ---- the folder ----
+
+// Where a chain of symbolic links ends (the path itself when it is no link): a write goes through the
+// link, as an editor's does, so the link stays and its target gets the values. At most 40 links.
+fs::path linkTarget(const fs::path& file) {
+  fs::path p = file;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(p, ec))) return p;
+    const fs::path next = fs::read_symlink(p, ec);
+    if (ec) return p;
+    p = next.is_absolute() ? next : p.parent_path() / next;
+  }
+  return p;
+}
 
 fs::path folderOf(const fs::path& file) {
   fs::path dir = file.parent_path();
@@ -339,7 +353,8 @@ void PreferenceStore::warn(const std::string& message) const {
 }
 
 void PreferenceStore::load() {
-  removeStaleTemps(file_);
+  const fs::path target = linkTarget(file_);
+  removeStaleTemps(target);
   struct stat st {};
   if (::stat(file_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     // A folder, a device, a pipe or a socket (a mistyped --prefs ~, /dev/null) is not ours to move
@@ -355,12 +370,18 @@ void PreferenceStore::load() {
   std::string why;
   if (err != 0) {
     why = err == EFBIG ? "the file is too large" : "it cannot be read: " + errText(err);
-  } else if (parseFile(data, values_, why)) {
-    return;
+  } else {
+    auto parsed = parseFile(data);
+    const Error* e = failed(parsed);
+    if (!e) {
+      values_ = std::move(std::get<Values>(parsed));
+      return;
+    }
+    why = e->line ? "line " + std::to_string(e->line) + ": " + e->message : e->message;
   }
   values_.clear();
   int asideErr = 0;
-  const fs::path aside = setAside(file_, asideErr);
+  const fs::path aside = setAside(target, asideErr);
   if (!aside.empty()) {
     warn(file_.string() + " is damaged (" + why + "); it was moved aside to " + aside.string() +
          " and the preferences start empty");
@@ -420,9 +441,10 @@ bool PreferenceStore::save() {
   if (readOnly_) return false;  // reported when the damaged file was found
 
   const std::string content = serialize(values_);
-  const fs::path dir = folderOf(file_);
+  const fs::path target = linkTarget(file_);
+  const fs::path dir = folderOf(target);
   const fs::path temp =
-      dir / (tempPrefix(file_) + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1)));
+      dir / (tempPrefix(target) + std::to_string(::getpid()) + "-" + std::to_string(tempCounter.fetch_add(1)));
   std::string step;
   int err = 0;
   auto fail = [&](const char* what, int e) {
@@ -443,7 +465,7 @@ bool PreferenceStore::save() {
       ok = e == 0 || fail("flushing the temporary file", e);
     }
     if (::close(fd) != 0 && ok && errno != EINTR) ok = fail("closing the temporary file", errno);
-    if (ok && ::rename(temp.c_str(), file_.c_str()) != 0) ok = fail("replacing the file", errno);
+    if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = fail("replacing the file", errno);
     if (!ok) {
       ::unlink(temp.c_str());
       return false;

@@ -9,7 +9,9 @@
 //   f <shortest round-trip decimal float> <escaped key>
 //   end <number of entries> <CRC-32 of every byte before this line, 8 hex digits>
 // A write puts the whole content in `<file>.tmp-<pid>-<n>` beside it, fsyncs it, renames it over the file
-// and fsyncs the folder, so a crash leaves either the old or the new file. Nothing here throws.
+// and fsyncs the folder, so a crash leaves either the old or the new file. A file that is a symbolic link
+// is written through it: the temporary file goes beside the link's target and replaces the target.
+// Nothing here throws.
 #include <filesystem>
 #include <functional>
 #include <iosfwd>

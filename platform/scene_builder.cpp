@@ -5,6 +5,7 @@
 #include "platform/behaviour.h"
 #include "platform/content.h"
 #include "platform/engine.h"
+#include "platform/number.h"
 #include "platform/scene_tree.h"
 
 namespace plat {
@@ -40,14 +41,8 @@ Object* SceneBuilder::build(const ObjectDesc& d, Object* parent, Built& out) {
 namespace {
 
 float toFloat(const std::string& s, const std::string& file, int line) {
-  try {
-    std::size_t used = 0;
-    float f = std::stof(s, &used);
-    if (used != s.size()) throw std::invalid_argument(s);
-    return f;
-  } catch (...) {
-    throw ContentError(file, line, "'" + s + "' is not a number");
-  }
+  if (auto f = parseNumber<float>(s)) return *f;
+  throw ContentError(file, line, "'" + s + "' is not a number");
 }
 
 FieldValue convert(const FieldInfo& f, const RawValue& raw, const std::string& file, Content& content,
@@ -69,12 +64,7 @@ FieldValue convert(const FieldInfo& f, const RawValue& raw, const std::string& f
   switch (f.type) {
     case FieldType::Int: {
       const std::string& s = scalar();
-      try {
-        std::size_t used = 0;
-        int i = std::stoi(s, &used);
-        if (used == s.size()) return i;
-      } catch (...) {
-      }
+      if (auto i = parseNumber<int>(s)) return *i;
       throw ContentError(file, raw.line, "'" + s + "' is not a whole number");
     }
     case FieldType::Float:

@@ -2,6 +2,7 @@
 
 #include <yaml.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -26,6 +27,9 @@ struct Parser {
   yaml_parser_t p{};
   const std::string& name;
   std::map<std::string, std::shared_ptr<YamlNode::Data>> anchors;
+  // The sequences and maps being read, outermost first: an alias of one of them would hold itself (a
+  // cycle that no loader could walk to its end), and their count is the depth.
+  std::vector<const YamlNode::Data*> open;
 
   Parser(const std::string& text, const std::string& n) : name(n) {
     yaml_parser_initialize(&p);
@@ -56,6 +60,18 @@ struct Parser {
     auto d = std::make_shared<YamlNode::Data>();
     d->line = static_cast<int>(ev.e.start_mark.line);
     d->column = static_cast<int>(ev.e.start_mark.column);
+    if (ev.e.type == YAML_SEQUENCE_START_EVENT || ev.e.type == YAML_MAPPING_START_EVENT) {
+      if (open.size() >= kMaxYamlDepth)
+        throw ContentError(name, d->line + 1, "nested more than " + std::to_string(kMaxYamlDepth) + " levels deep");
+      open.push_back(d.get());
+    }
+    struct Close {
+      std::vector<const YamlNode::Data*>& open;
+      const YamlNode::Data* d;
+      ~Close() {
+        if (!open.empty() && open.back() == d) open.pop_back();
+      }
+    } close{open, d.get()};
     switch (ev.e.type) {
       case YAML_ALIAS_EVENT: {
         auto it = anchors.find(reinterpret_cast<const char*>(ev.e.data.alias.anchor));
@@ -63,6 +79,10 @@ struct Parser {
           throw ContentError(name, d->line + 1,
                              "no anchor '" + std::string(reinterpret_cast<const char*>(ev.e.data.alias.anchor)) +
                                  "' before its alias");
+        if (std::find(open.begin(), open.end(), it->second.get()) != open.end())
+          throw ContentError(name, d->line + 1,
+                             "the alias '*" + std::string(reinterpret_cast<const char*>(ev.e.data.alias.anchor)) +
+                                 "' is inside its own anchor, so it would hold itself");
         return it->second;
       }
       case YAML_SCALAR_EVENT:

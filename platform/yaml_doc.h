@@ -69,6 +69,9 @@ struct YamlSyntaxError : ContentError {
   int line;
 };
 
+// Deeper nesting is refused as it is read, so that no input can exhaust the reader's stack.
+inline constexpr std::size_t kMaxYamlDepth = 64;
+
 // Reads the first document of a file. Throws ContentError (file:line: message) when it cannot be read.
 YamlNode loadYamlFile(const std::filesystem::path& file);
 // The same for text in memory; `name` stands for the file in messages.

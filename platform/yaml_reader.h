@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/content.h"
+#include "platform/number.h"
 #include "platform/yaml_doc.h"
 
 namespace plat {
@@ -25,22 +26,12 @@ struct Reader {
   }
   float num(const YamlNode& n) const {
     if (!n.IsScalar()) fail(n, "expected a number");
-    try {
-      std::size_t used = 0;
-      float f = std::stof(n.Scalar(), &used);
-      if (used == n.Scalar().size()) return f;
-    } catch (...) {
-    }
+    if (auto f = parseNumber<float>(n.Scalar())) return *f;
     fail(n, "'" + n.Scalar() + "' is not a number");
   }
   int integer(const YamlNode& n) const {
     if (!n.IsScalar()) fail(n, "expected a whole number");
-    try {
-      std::size_t used = 0;
-      int i = std::stoi(n.Scalar(), &used);
-      if (used == n.Scalar().size()) return i;
-    } catch (...) {
-    }
+    if (auto i = parseNumber<int>(n.Scalar())) return *i;
     fail(n, "'" + n.Scalar() + "' is not a whole number");
   }
   bool boolean(const YamlNode& n) const {
@@ -93,6 +84,34 @@ struct Reader {
   }
 };
 
+// Bounds far beyond any real content file, so that an alias bomb or a runaway value is refused at once
+// instead of exhausting the time or the memory (the reader refuses nesting past kMaxYamlDepth).
+inline constexpr long kMaxYamlNodes = 200000;  // counted as the loaders see them, aliases expanded
+inline constexpr std::size_t kMaxYamlScalar = 10000;
+inline constexpr std::uintmax_t kMaxYamlBytes = 4u << 20;
+
+// Walks the tree as the loaders will, aliases expanded; throws at the first bound passed.
+inline void checkYamlBounds(const std::string& file, const YamlNode& root) {
+  long nodes = 0;
+  auto walk = [&](auto&& self, const YamlNode& n) -> void {
+    if (++nodes > kMaxYamlNodes)
+      throw ContentError(file, lineOf(n),
+                         "more than " + std::to_string(kMaxYamlNodes) + " values (aliases counted as often as used)");
+    if (n.IsScalar() && n.Scalar().size() > kMaxYamlScalar)
+      throw ContentError(file, lineOf(n),
+                         "a value of " + std::to_string(n.Scalar().size()) + " bytes; a value holds at most " +
+                             std::to_string(kMaxYamlScalar));
+    if (n.IsSequence())
+      for (auto& e : n) self(self, e);
+    if (n.IsMap())
+      for (auto& kv : n) {
+        self(self, kv.first);
+        self(self, kv.second);
+      }
+  };
+  walk(walk, root);
+}
+
 // The first line up to `last` that opens a double quote and does not close it, or 0. YAML reads such a
 // quote on into the next lines and reports the problem where it gives up, lines later.
 inline int unclosedQuoteLine(const std::filesystem::path& file, int last) {
@@ -115,8 +134,13 @@ inline int unclosedQuoteLine(const std::filesystem::path& file, int last) {
 }
 
 inline YamlNode loadYaml(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) > kMaxYamlBytes)
+    throw ContentError(file.string(), 0, "a content file holds at most " + std::to_string(kMaxYamlBytes) + " bytes");
   try {
-    return loadYamlFile(file);
+    YamlNode root = loadYamlFile(file);
+    checkYamlBounds(file.string(), root);
+    return root;
   } catch (const YamlSyntaxError& e) {
     if (int quote = unclosedQuoteLine(file, e.line))
       throw ContentError(file.string(), quote,

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Sets up what a fresh Debian machine lacks, builds, and then plays the game or runs the tests.
 #   bash tools/marisot.sh play     build and play in a window
-#   bash tools/marisot.sh test     build, run every test, again built with clang, then under the sanitizers
+#   bash tools/marisot.sh test     build, run every test, again built with clang, under the sanitizers, fuzz
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake ninja-build pkg-config git
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-          libyaml-cpp-dev libyaml-dev libfontconfig-dev fonts-dejavu-core libx11-dev)
+          libyaml-dev libfontconfig-dev fonts-dejavu-core libx11-dev)
 # Only the tests need these: GoogleTest, the benchmarks, the virtual X server and its tools, the desktop
-# file checkers and the second compiler.
-test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool desktop-file-utils appstream clang)
+# file checkers, the second compiler and its fuzzing runtime.
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth x11-utils xdotool desktop-file-utils appstream clang
+               libclang-rt-14-dev)
 if [ "${1:-play}" = test ]; then packages+=("${test_packages[@]}"); fi
 
 missing=()
@@ -54,6 +55,11 @@ case "${1:-play}" in
     # SDL, fontconfig and the GL driver keep some memory until exit: tests/lsan.supp names those.
     ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
       UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+    echo "== a short run of each fuzz target (clang's libFuzzer)"
+    CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DMARISOT_FUZZ=ON -DMARISOT_SDL=OFF >/dev/null
+    cmake --build build-fuzz --target fuzz -j "$jobs"
+    ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$jobs"
     ;;
   *)
     echo "usage: bash tools/marisot.sh play|test" >&2

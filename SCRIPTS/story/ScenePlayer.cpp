@@ -1,5 +1,7 @@
 #include "SCRIPTS/story/ScenePlayer.h"
 
+#include <limits>
+
 #include "SCRIPTS/shared/PrefKeys.h"
 #include "SCRIPTS/shared/VolumeStep.h"
 #include "SCRIPTS/stage/StageUtil.h"
@@ -272,9 +274,12 @@ void ScenePlayer::runEvent(const ScriptEvent& ev) {
     case ScriptEvent::Kind::UnlockNext:
       prefkeys::UnlockNext.write(prefs, ev.value);
       break;
-    case ScriptEvent::Kind::Playthroughs:
-      prefkeys::Playthroughs.write(prefs, prefkeys::Playthroughs.read(prefs) + 1);
+    case ScriptEvent::Kind::Playthroughs: {
+      // The count only grows: at the largest int it stays there.
+      int plays = prefkeys::Playthroughs.read(prefs);
+      prefkeys::Playthroughs.write(prefs, plays == std::numeric_limits<int>::max() ? plays : plays + 1);
       break;
+    }
     case ScriptEvent::Kind::Music:
       if (bgm && bgm->audio) bgm->audio->setVolume(static_cast<float>(ev.value));
       break;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/number.h"
 #include "platform/synth/synth.h"
 
 namespace synth {
@@ -37,27 +38,15 @@ struct Block {
 [[noreturn]] void fail(int line, std::string message) { throw Fail{line, std::move(message)}; }
 
 std::optional<double> number(std::string_view s) {
-  if (s.empty()) return std::nullopt;
   if (auto slash = s.find('/'); slash != std::string_view::npos) {
     auto a = number(s.substr(0, slash)), b = number(s.substr(slash + 1));
     if (!a || !b || *b == 0) return std::nullopt;
     return *a / *b;
   }
-  if (s[0] == '+') s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
-  double v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  return plat::parseNumber<double>(s);
 }
 
-std::optional<int> integer(std::string_view s) {
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-  int v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
-  return v;
-}
+std::optional<int> integer(std::string_view s) { return plat::parseNumber<int>(s); }
 
 // Splits a line into words; a word that starts with '#' starts a comment (C#4 is a note, not a comment).
 std::vector<std::string> words(std::string_view line) {
@@ -169,6 +158,13 @@ class Parser {
     size_t notes = 0;
     for (auto& t : song.tracks) notes += t.notes.size();
     if (notes == 0) fail(lastLine_, "the song has no notes");
+    if (song.seconds() > kMaxSongSeconds) {
+      const Track& longest = *std::max_element(song.tracks.begin(), song.tracks.end(),
+                                               [](const Track& a, const Track& b) { return a.beats < b.beats; });
+      std::ostringstream m;
+      m << "the song lasts " << std::lround(song.seconds()) << " s; a song lasts at most " << kMaxSongSeconds << " s";
+      fail(longest.line, m.str());
+    }
     if (song.loop) {
       double total = song.beats();
       for (auto& t : song.tracks)
@@ -600,22 +596,27 @@ double Song::seconds() const {
   return noteSeconds() + t;
 }
 
-std::variant<Song, ParseError> parseSong(std::string_view text) {
+plat::Result<Song> parseSong(std::string_view text) {
   Parser p;
   try {
     p.run(text);
   } catch (const Fail& f) {
-    return ParseError{f.line, f.message};
+    return ParseError{"", f.line, f.message};
   }
   return std::move(p.song);
 }
 
-std::variant<Song, ParseError> loadSong(const std::filesystem::path& path) {
+plat::Result<Song> loadSong(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return ParseError{0, "cannot read " + path.string()};
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return parseSong(ss.str());
+  if (!in) return ParseError{path.string(), 0, "cannot be read"};
+  std::string text(kMaxSongBytes + 1, '\0');
+  in.read(text.data(), std::streamsize(text.size()));
+  text.resize(std::size_t(in.gcount()));
+  if (text.size() > kMaxSongBytes)
+    return ParseError{path.string(), 0, "a song file holds at most " + std::to_string(kMaxSongBytes) + " bytes"};
+  auto song = parseSong(text);
+  if (auto* e = std::get_if<ParseError>(&song)) e->file = path.string();
+  return song;
 }
 
 }  // namespace synth

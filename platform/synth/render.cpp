@@ -907,7 +907,7 @@ bool writeWav(const std::filesystem::path& path, const Pcm& pcm) {
   return bool(out);
 }
 
-std::variant<Pcm, ParseError> renderFile(const std::filesystem::path& path, int sampleRate) {
+plat::Result<Pcm> renderFile(const std::filesystem::path& path, int sampleRate) {
   auto song = loadSong(path);
   if (auto* e = std::get_if<ParseError>(&song)) return *e;
   return render(std::get<Song>(song), sampleRate);

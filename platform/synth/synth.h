@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace synth {
 
 enum class Wave { Sine, Square, Saw, Triangle, Noise };
@@ -68,10 +70,12 @@ struct Song {
   double seconds() const;  // the length render() produces: noteSeconds() for a loop, plus the tail otherwise
 };
 
-struct ParseError {
-  int line = 0;  // 1-based; 0 when the file could not be read
-  std::string message;
-};
+// The file (empty for parseSong), the 1-based line (0 when the file could not be read) and the message.
+using ParseError = plat::Error;
+
+// Far beyond any song of the game, so that a mistyped tempo or length cannot fill the memory.
+inline constexpr double kMaxSongSeconds = 300;
+inline constexpr std::size_t kMaxSongBytes = 1 << 20;
 
 struct Pcm {
   int sampleRate = 44100;
@@ -80,7 +84,7 @@ struct Pcm {
   double seconds() const { return samples.empty() ? 0.0 : double(samples.size()) / channels / sampleRate; }
 };
 
-std::variant<Song, ParseError> parseSong(std::string_view text);
+plat::Result<Song> parseSong(std::string_view text);
 
 // Renders the whole song. A loop wraps its release and effect tails round to its start, so that it repeats
 // without a seam; a one-shot fades out its last milliseconds. The result is normalised to a standard
@@ -92,7 +96,7 @@ std::vector<uint8_t> encodeWav(const Pcm& pcm);  // a complete RIFF/WAVE file in
 bool writeWav(const std::filesystem::path& path, const Pcm& pcm);
 
 // Reads, parses and renders a file. On failure: the error (line 0 when the file cannot be read).
-std::variant<Song, ParseError> loadSong(const std::filesystem::path& path);
-std::variant<Pcm, ParseError> renderFile(const std::filesystem::path& path, int sampleRate = 44100);
+plat::Result<Song> loadSong(const std::filesystem::path& path);
+plat::Result<Pcm> renderFile(const std::filesystem::path& path, int sampleRate = 44100);
 
 }  // namespace synth

@@ -38,9 +38,9 @@ struct GameHarness {
   // Plays an input script; a bad script fails the test.
   void play(const std::string& script) {
     std::istringstream in(script);
-    std::vector<plat::ScriptCommand> commands;
-    plat::ScriptError error;
-    ASSERT_TRUE(plat::parseInputScript(in, commands, error)) << error.line << ": " << error.message;
+    auto parsed = plat::parseInputScript(in);
+    ASSERT_FALSE(plat::failed(parsed)) << plat::failed(parsed)->text();
+    auto& commands = std::get<0>(parsed);
     std::ostringstream err;
     ASSERT_EQ(runner->run(commands, "script", err), 0) << err.str();
   }

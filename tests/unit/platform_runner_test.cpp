@@ -18,11 +18,12 @@ namespace {
 
 std::vector<plat::ScriptCommand> parse(const std::string& text) {
   std::istringstream in(text);
-  std::vector<plat::ScriptCommand> out;
-  plat::ScriptError error{};
-  if (!plat::parseInputScript(in, out, error))
-    ADD_FAILURE() << "line " << error.line << ": " << error.message << " in:\n" << text;
-  return out;
+  auto parsed = plat::parseInputScript(in);
+  if (auto* error = plat::failed(parsed)) {
+    ADD_FAILURE() << error->text() << " in:\n" << text;
+    return {};
+  }
+  return std::get<0>(parsed);
 }
 
 // Runs a script over a first scene (the Pointer scene unless told); returns the runner's status.
@@ -95,11 +96,11 @@ class PlatformScriptBadLine : public testing::TestWithParam<const char*> {};
 
 TEST_P(PlatformScriptBadLine, IsReportedWithItsLineNumber) {
   std::istringstream in(std::string("frames 1\n# fine so far\n\ntap Start\n") + GetParam() + "\nframes 1\n");
-  std::vector<plat::ScriptCommand> out;
-  plat::ScriptError error{};
-  EXPECT_FALSE(plat::parseInputScript(in, out, error));
-  EXPECT_EQ(error.line, 5);
-  EXPECT_FALSE(error.message.empty());
+  auto parsed = plat::parseInputScript(in);
+  auto* error = plat::failed(parsed);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 5);
+  EXPECT_FALSE(error->message.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, PlatformScriptBadLine,

@@ -2,6 +2,8 @@
 // exits, on a small fixture scene and on ending 5; the heroine mover and the music fade.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SCRIPTS/stage/MoveSprite.h"
 #include "SCRIPTS/story/ScenePlayer.h"
 #include "SCRIPTS/story/arc1-murder/DuoEnding.h"
@@ -213,6 +215,17 @@ TEST(StoryRewind, ReRunsEventsWithoutUndoingThem) {
   g.advanceTo(20);
   g.frames(8);
   EXPECT_GT(her->position().y, ground + 0.05f);  // the hop runs again
+}
+
+// The play count only grows: stored at the largest int, an ending leaves it there.
+TEST(StoryEndings, ThePlayCountStopsAtTheLargestInt) {
+  Story g;
+  g.prefs.setInt("Playthroughs", std::numeric_limits<int>::max());
+  g.enter("Scene - Duo Ending");
+  g.advanceTo(100);
+  g.play("tap Scene");
+  EXPECT_EQ(g.step(), 125);
+  EXPECT_EQ(g.pref("Playthroughs"), std::numeric_limits<int>::max());
 }
 
 TEST(StoryEndings, DuoEndingFloorCardAndExit) {

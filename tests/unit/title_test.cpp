@@ -133,11 +133,10 @@ TEST(TitleButtons, AudioReachesTheListenerBeforeTheStoreIsSaved) {
   engine.loadScene("Title");
   plat::HeadlessRunner runner(engine, 60);
   std::istringstream in("frames 1\ntap audio\ntap audio\n");
-  std::vector<plat::ScriptCommand> commands;
-  plat::ScriptError error;
-  ASSERT_TRUE(plat::parseInputScript(in, commands, error));
+  auto commands = plat::parseInputScript(in);
+  ASSERT_FALSE(plat::failed(commands));
   std::ostringstream err;
-  ASSERT_EQ(runner.run(commands, "script", err), 0) << err.str();
+  ASSERT_EQ(runner.run(std::get<0>(commands), "script", err), 0) << err.str();
   ASSERT_GE(audio.heard.size(), 2u);
   auto last = audio.heard.end();
   EXPECT_EQ(last[-2], (std::pair{0.7f, 1.0f}));

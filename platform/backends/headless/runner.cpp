@@ -1,10 +1,11 @@
 #include "platform/backends/headless/runner.h"
 
-#include <charconv>
-#include <cmath>
+#include <fstream>
 #include <istream>
 #include <ostream>
 #include <sstream>
+
+#include "platform/number.h"
 
 namespace plat {
 
@@ -18,39 +19,33 @@ std::string trim(const std::string& s) {
 }
 
 bool toInt(const std::string& s, int& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stoi(s, &used);
-    return used == s.size();
-  } catch (...) {
-    return false;
-  }
+  auto v = parseNumber<int>(s);
+  if (v) out = *v;
+  return bool(v);
 }
 
 // A single-precision value, as the store keeps it; one past the float range is no value.
 bool toFloat(const std::string& s, float& out) {
-  const char* end = s.data() + s.size();
-  auto r = std::from_chars(s.data(), end, out);
-  return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+  auto v = parseNumber<float>(s);
+  if (v) out = *v;
+  return bool(v);
 }
 
 bool toDouble(const std::string& s, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
+  auto v = parseNumber<double>(s);
+  if (v) out = *v;
+  return bool(v);
 }
 
 }  // namespace
 
-bool parseInputScript(std::istream& in, std::vector<ScriptCommand>& out, ScriptError& error) {
+Result<std::vector<ScriptCommand>> parseInputScript(std::istream& in, const std::string& name) {
+  std::vector<ScriptCommand> out;
+  Error error;
   std::string raw;
   int lineNo = 0;
   auto fail = [&](const std::string& msg) {
-    error = {lineNo, msg};
+    error = {name, lineNo, msg};
     return false;
   };
   while (std::getline(in, raw)) {
@@ -142,10 +137,19 @@ bool parseInputScript(std::istream& in, std::vector<ScriptCommand>& out, ScriptE
     } else {
       ok = fail("unknown command '" + verb + "'");
     }
-    if (!ok) return false;
+    if (!ok) return error;
     out.push_back(c);
   }
-  return true;
+  if (in.bad()) return Error{name, lineNo, "cannot be read"};
+  return out;
+}
+
+Result<std::vector<ScriptCommand>> readInputScript(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) return Error{file.string(), 0, "is a folder, not an input script"};
+  std::ifstream in(file);
+  if (!in) return Error{file.string(), 0, std::filesystem::exists(file, ec) ? "cannot be read" : "no such file"};
+  return parseInputScript(in, file.string());
 }
 
 HeadlessRunner::HeadlessRunner(Engine& engine, int fps, ScreenshotWriter screenshot)

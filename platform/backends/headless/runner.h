@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/result.h"
 
 namespace plat {
 
@@ -40,13 +41,10 @@ struct ScriptCommand {
   Vec2 point;
 };
 
-struct ScriptError {
-  int line;
-  std::string message;
-};
-
-// Reads a whole script; the first bad line is reported.
-bool parseInputScript(std::istream& in, std::vector<ScriptCommand>& out, ScriptError& error);
+// Reads a whole script; the first bad line is the error (`name` is the file it names).
+Result<std::vector<ScriptCommand>> parseInputScript(std::istream& in, const std::string& name = "script");
+// The same from a file; a folder or a file that cannot be read is an error of line 0.
+Result<std::vector<ScriptCommand>> readInputScript(const std::filesystem::path& file);
 
 using ScreenshotWriter = std::function<bool(const DrawList&, const std::filesystem::path&, std::string* error)>;
 
