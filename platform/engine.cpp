@@ -132,10 +132,15 @@ void Engine::callEach(bool drawing) {
     for (std::size_t i = 0; i < o->behaviours().size(); ++i) {
       Behaviour* b = o->behaviours()[i].get();
       if (!b->started_ || !b->enabled || b->removed_) continue;
-      if (drawing) {
-        b->onGUI();
-      } else {
-        b->update();
+      try {
+        if (drawing)
+          b->onGUI();
+        else
+          b->update();
+      } catch (const ContentError& e) {
+        playError(e);
+      }
+      if (!drawing) {
         o = current(v);
         if (!o) break;
       }
@@ -168,7 +173,7 @@ void Engine::attachAudio(Object& o) {
 }
 
 Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) {
-  if (!t || !content_.hasTemplate(t.name)) return nullptr;
+  if (!t) return nullptr;
   SceneBuilder::Built built;
   Object* root = nullptr;
   try {
@@ -177,9 +182,9 @@ Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) 
     // Fields may name the template's root by the name it has in its file: bind before renaming.
     builder_.bind(built, [&](const std::string& name) { return findAny(name); });
   } catch (const ContentError& e) {
-    // A broken copy leaves nothing behind and the game goes on without it.
+    // A missing or broken copy leaves nothing behind and the game goes on without it.
     discard(built);
-    contentError(e.what());
+    playError(e);
     return nullptr;
   } catch (...) {
     discard(built);
@@ -188,7 +193,7 @@ Object* Engine::instantiate(const TemplateRef& t, Vec3 position, Quat rotation) 
   root->setName(t.name + "(Clone)");
   root->setLocalPosition(position);
   root->setLocalRotation(rotation);
-  for (auto& [b, bd] : built.bound) b->awake();
+  for (auto& [b, bd] : built.bound) awake(*b);
   for (auto& [b, bd] : built.bound) scheduler_.queueStart(*b);
   for (Object* o : built.made)
     if (o->audio && o->audio->playOnStart) o->audio->play();
@@ -219,6 +224,19 @@ void Engine::contentError(const std::string& text) {
   traceEvent("error", {{"text", text}});
 }
 
+void Engine::awake(Behaviour& b) {
+  try {
+    b.awake();
+  } catch (const ContentError& e) {
+    playError(e);
+  }
+}
+
+void Engine::playError(const ContentError& e) {
+  // The same broken file would be met again on every tap or frame: once is enough to find it.
+  if (playErrorsSeen_.insert(e.what()).second) contentError(e.what());
+}
+
 // ---------------------------------------------------------------- messages
 
 bool Engine::sendMessage(Object* to, const std::string& message, std::optional<int> arg) {
@@ -230,9 +248,13 @@ bool Engine::sendMessage(Object* to, const std::string& message, std::optional<i
       if (!b->removed_) list.push_back(b.get());
     for (Behaviour* b : list) {
       bool a = false;
-      Routine r = Scheduler::call(*b, message, arg, a);
+      try {
+        Routine r = Scheduler::call(*b, message, arg, a);
+        if (r.valid()) startRoutine(*b, std::move(r));
+      } catch (const ContentError& e) {
+        playError(e);
+      }
       answered |= a;
-      if (r.valid()) startRoutine(*b, std::move(r));
     }
   }
   if (!answered)
@@ -253,9 +275,13 @@ bool Engine::broadcastMessage(Object* to, const std::string& message, std::optio
     SceneTree::visit(to, collect);
     for (Behaviour* b : list) {
       bool a = false;
-      Routine r = Scheduler::call(*b, message, arg, a);
+      try {
+        Routine r = Scheduler::call(*b, message, arg, a);
+        if (r.valid()) startRoutine(*b, std::move(r));
+      } catch (const ContentError& e) {
+        playError(e);
+      }
       answered |= a;
-      if (r.valid()) startRoutine(*b, std::move(r));
     }
   }
   if (!answered)
@@ -309,7 +335,7 @@ void Engine::doLoad(const std::string& name) {
   sceneName_ = name;
   traceEvent("scene", {{"name", name}});
   for (auto& [b, bd] : built.bound)
-    if (!b->removed_) b->awake();
+    if (!b->removed_) awake(*b);
   for (auto& [b, bd] : built.bound) scheduler_.queueStart(*b);
   for (Object* o : built.made)
     if (o->audio && o->audio->playOnStart) o->audio->play();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,7 @@ class Engine {
  private:
   friend class Object;
   friend class SceneBuilder;
+  friend class Scheduler;
   // Gives a new audio source its owner and its backend id.
   void attachAudio(Object& o);
   void doLoad(const std::string& name);
@@ -152,6 +154,10 @@ class Engine {
   void reportError(const std::string& text);
   // A content error met during play: reported, with an "error" trace line.
   void contentError(const std::string& text);
+  // A content error thrown by the game's own code during play (a routine, a per-frame call, a
+  // message): reported once per run, and only the call that threw ends.
+  void playError(const ContentError& e);
+  void awake(Behaviour& b);
 
   Content& content_;
   PreferenceStore& prefs_;
@@ -160,6 +166,7 @@ class Engine {
   Trace* trace_;
   EngineOptions options_;
   Random random_;
+  std::set<std::string> playErrorsSeen_;  // the play-time content errors already reported
 
   long frame_ = 0;
   double time_ = 0;

@@ -41,7 +41,11 @@ void Scheduler::runStarts() {
       continue;
     }
     b->started_ = true;
-    b->start();
+    try {
+      b->start();
+    } catch (const ContentError& e) {
+      engine_.playError(e);
+    }
   }
   pendingStarts_.insert(pendingStarts_.begin(), later.begin(), later.end());
 }
@@ -69,7 +73,18 @@ void Scheduler::startRoutine(Behaviour& owner, Routine r) {
       (*it)->top.destroy();
       routines_.erase(std::next(it).base());
     }
-    if (error) std::rethrow_exception(error);
+    if (error && !absorb(error)) std::rethrow_exception(error);
+  }
+}
+
+bool Scheduler::absorb(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ContentError& e) {
+    engine_.playError(e);
+    return true;
+  } catch (...) {
+    return false;
   }
 }
 
@@ -87,6 +102,8 @@ void Scheduler::runRoutines() {
     if (r->done) continue;
     r->resumedFrame = frame;
     r->current.resume();
+    // A content error ends only its routine; anything else ends the run.
+    if (r->error && absorb(r->error)) r->error = nullptr;
     if (r->error) break;
   }
   resuming_ = false;
@@ -156,8 +173,12 @@ void Scheduler::runInvocations() {
     Behaviour* b = tree_.behaviour(inv.owner);
     if (!b || b->removed_) continue;
     bool answered = false;
-    Routine r = call(*b, inv.operation, std::nullopt, answered);
-    if (r.valid()) startRoutine(*b, std::move(r));
+    try {
+      Routine r = call(*b, inv.operation, std::nullopt, answered);
+      if (r.valid()) startRoutine(*b, std::move(r));
+    } catch (const ContentError& e) {
+      engine_.playError(e);
+    }
     if (!answered)
       engine_.traceEvent("unanswered", {{"to", b->object().name()}, {"message", inv.operation}, {"arg", nullptr}});
   }

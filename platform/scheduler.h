@@ -3,6 +3,7 @@
 // removals. Every record names its behaviour or object by id, so that one removed meanwhile is
 // skipped rather than touched.
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,8 @@ class Scheduler {
     std::uint64_t id;
     double due;
   };
+  // Reports a content error and tells true; any other error is left to the caller.
+  bool absorb(std::exception_ptr error);
   void forget(Behaviour& b);
   void dropRoutinesOf(std::uint64_t owner);
   void cancelInvokesOf(std::uint64_t owner);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "json_reader.h"
 #include "platform_probe.h"
 
 using probe::framesOf;
@@ -57,6 +58,13 @@ plat::Routine breaks(const plat::Engine* e, bool waitFirst) {
   if (waitFirst) co_await plat::wait(0.002);
   probe::say(*e, "r breaks");
   throw plat::ContentError("broken.yaml", 3, "unknown behaviour class 'X'");
+}
+
+plat::Routine ticks(const plat::Engine* e) {
+  for (;;) {
+    co_await plat::wait(0.002);
+    probe::say(*e, "r tick");
+  }
 }
 
 plat::Routine breaksWithin(const plat::Engine* e) {
@@ -177,25 +185,30 @@ TEST(PlatformRoutine, AwaitsAnotherRoutineInline) {
   EXPECT_EQ(rig.engine.routineCount(), before);
 }
 
-// An error thrown inside a routine reaches whoever started or resumed it, as one thrown from a
-// per-frame call does, so that the run ends with its message and status 1 rather than an abort.
-TEST(PlatformRoutine, AThrowReachesWhoeverResumedIt) {
+// A content error thrown inside a routine ends that routine only: it is reported once, with an
+// "error" trace line, and the frame and the later frames run on.
+TEST(PlatformRoutine, AContentErrorEndsOnlyItsRoutine) {
   for (const char* how : {"at once", "after a wait", "in an awaited routine"}) {
     SCOPED_TRACE(how);
     Rig rig("Stage");
     rig.frames(1);
     std::size_t before = rig.engine.routineCount();
     Probe& host = rig.probe("Host");
+    host.startRoutine(ticks(&rig.engine));
     std::string h = how;
-    if (h == "at once") {
-      EXPECT_THROW(host.startRoutine(breaks(&rig.engine, false)), plat::ContentError);
-    } else {
+    if (h == "at once")
+      host.startRoutine(breaks(&rig.engine, false));
+    else
       host.startRoutine(h == "after a wait" ? breaks(&rig.engine, true) : breaksWithin(&rig.engine));
-      EXPECT_THROW(rig.frames(2), plat::ContentError);
-    }
+    long broke = rig.engine.frameNumber() + (h == "at once" ? 0 : 1);
+    rig.frames(3);
     EXPECT_EQ(framesOf("r breaks").size(), 1u);
     EXPECT_TRUE(framesOf("r after the throw").empty());
-    EXPECT_EQ(rig.engine.routineCount(), before) << "the broken routine is gone";
+    EXPECT_EQ(rig.errors, std::vector<std::string>{"broken.yaml:3: unknown behaviour class 'X'"});
+    ASSERT_EQ(rig.traced("error").size(), 1u);
+    EXPECT_EQ(testjson::parse(rig.traced("error")[0]).find("frame")->number, broke);
+    EXPECT_EQ(framesOf("r tick").size(), 3u) << "the other routine runs on";
+    EXPECT_EQ(rig.engine.routineCount(), before + 1) << "the broken routine is gone";
   }
 }
 
@@ -355,7 +368,13 @@ TEST(PlatformObject, PlacedCopyIsNamedCloneAndKeepsItsOwnReferences) {
   // Its sound plays when it is placed, as a loaded scene's does.
   ASSERT_TRUE(copy->audio);
   EXPECT_EQ(rig.audio.calls, (Strings{"play " + std::to_string(copy->audio->id()) + " blip 1"}));
-  EXPECT_EQ(rig.engine.instantiate(plat::TemplateRef{"No Such Template"}, {}), nullptr);
+  // A copy of a template that is not there is null, and said once, however often it is asked for.
+  rig.errors.clear();
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(rig.engine.instantiate(plat::TemplateRef{"No Such Template"}, {}), nullptr);
+  ASSERT_EQ(rig.errors.size(), 1u);
+  EXPECT_NE(rig.errors[0].find("No Such Template.yaml:0: no template named \"No Such Template\""), std::string::npos)
+      << rig.errors[0];
+  EXPECT_EQ(rig.traced("error").size(), 1u);
 }
 
 TEST(PlatformObject, RemovalTakesEffectAtTheEndOfTheFrame) {

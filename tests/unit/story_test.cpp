@@ -394,3 +394,51 @@ TEST(StoryScripts, AreKeptByTheContentThatReadThem) {
   EXPECT_EQ(story::sceneScript(withGame, "DuoEnding").cls, "DuoEnding");
   EXPECT_THROW(story::sceneScript(withFixtures, "DuoEnding"), plat::ContentError);
 }
+
+// A content error met during play is reported once, with an "error" trace line; only the call that met
+// it ends, and the scene stays playable: its Menu still leads back to the title.
+TEST(StoryContentErrors, AStorySceneWithNoScriptIsReportedAndStaysPlayable) {
+  Story g;
+  g.enter("Fixture Unscripted");
+  g.play("tap Scene\ntap Scene\nhold Skip 10");
+  auto errors = g.takeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("scripts/FixtureUnscripted.yaml:0: "), std::string::npos) << errors[0];
+  ASSERT_EQ(g.traced("error").size(), 1u);
+  EXPECT_EQ(g.fields(g.traced("error")[0]).text("text"), errors[0]);
+  EXPECT_EQ(g.engine->sceneName(), "Fixture Unscripted");
+  g.play("tap Menu\ntap menuReturn\nwait 1");
+  EXPECT_EQ(g.engine->sceneName(), "Title");
+  EXPECT_EQ(g.traced("error").size(), 1u);
+}
+
+TEST(StoryContentErrors, AChoicePanelNamingAMissingTemplateEndsOnlyThePass) {
+  Story good, broken;
+  good.enter("Fixture Scene");
+  broken.enter("Fixture Broken Panel");
+  good.play("hold Skip 40");
+  broken.play("hold Skip 40");
+  ASSERT_TRUE(good.exists("murder choices(Clone)"));
+  auto errors = broken.takeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("broken choices.yaml:6: no template 'no such burst'"), std::string::npos) << errors[0];
+  auto errorLines = broken.traced("error");
+  ASSERT_EQ(errorLines.size(), 1u);
+  // Up to the failing copy both runs show the same: the same lines, the same text, the same step.
+  const long failed = broken.frameOf(errorLines[0]);
+  auto before = [&](const Story& s) {
+    std::vector<std::string> lines;
+    std::istringstream in(s.out.str());
+    for (std::string l; std::getline(in, l);)
+      if (s.frameOf(l) <= failed && s.fields(l).text("ev") != "error" && s.fields(l).text("ev") != "scene")
+        lines.push_back(l);
+    return lines;
+  };
+  EXPECT_EQ(before(broken), before(good));
+  EXPECT_EQ(broken.text(), good.text());
+  EXPECT_EQ(broken.step(), 50);
+  EXPECT_FALSE(broken.exists("broken choices(Clone)"));
+  EXPECT_FALSE(broken.exists("broken choices")) << "the broken copy left nothing behind";
+  broken.play("tap Menu\ntap menuReturn\nwait 1");
+  EXPECT_EQ(broken.engine->sceneName(), "Title");
+}

@@ -8,6 +8,7 @@ void registerTestClasses(plat::ClassRegistry& registry) {
   registry.add<probe::Probe>("Probe")
       .add<FixtureScene>("FixtureScene")
       .add<FixtureEnding>("FixtureEnding")
+      .add<FixtureUnscripted>("FixtureUnscripted")
       .add<FixtureTransition>("FixtureTransition");
 }
 

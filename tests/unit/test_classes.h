@@ -6,6 +6,8 @@
 
 MARISOT_SCENE_CLASS(FixtureScene)
 MARISOT_SCENE_CLASS(FixtureEnding)
+// A story scene with no script.
+MARISOT_SCENE_CLASS(FixtureUnscripted)
 
 class FixtureTransition : public BackgroundScene<FixtureTransition> {
  public:
