@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "SCRIPTS/classes.h"
 #include "SCRIPTS/story/ScenePlayer.h"
 #include "platform/backends/headless/runner.h"
 #include "platform/engine.h"
@@ -66,7 +67,10 @@ struct Recorder {
   std::string script;
   long frames = 0;
 
-  Recorder() { engine.loadScene("Title"); }
+  Recorder() {
+    registerGameClasses(engine.classes());
+    engine.loadScene("Title");
+  }
 
   bool say(const std::string& line) {
     std::istringstream in(line + "\n");
