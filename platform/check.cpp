@@ -9,6 +9,7 @@
 #include "platform/behaviour.h"
 #include "platform/content.h"
 #include "platform/engine.h"
+#include "platform/utf8.h"
 
 namespace plat {
 
@@ -123,16 +124,8 @@ void warnUnreached(Content& content, CheckReport& report) {
 
 std::size_t invalidUtf8At(const std::string& s) {
   for (std::size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return i;
-    for (std::size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return i;
-    // Overlong forms, surrogates and what lies past U+10FFFF are no letters either.
-    unsigned char d = len > 1 ? static_cast<unsigned char>(s[i + 1]) : 0;
-    if ((len == 2 && c < 0xC2) || (len == 3 && c == 0xE0 && d < 0xA0) || (len == 3 && c == 0xED && d >= 0xA0) ||
-        (len == 4 && c == 0xF0 && d < 0x90) || (len == 4 && c > 0xF4) || (len == 4 && c == 0xF4 && d >= 0x90))
-      return i;
+    std::size_t len = utf8Length(std::string_view(s).substr(i));
+    if (len == 0) return i;
     i += len;
   }
   return std::string::npos;

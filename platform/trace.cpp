@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/utf8.h"
+
 namespace plat {
 
 std::string formatFloat(float f) {
@@ -15,26 +17,6 @@ std::string formatFloat(float f) {
 
 Json::Json(float f) : text_(formatFloat(f)) {}
 Json::Json(double d) : text_(formatFloat(static_cast<float>(d))) {}
-
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `s` (no overlong forms, no surrogates,
-// nothing past U+10FFFF), or 0.
-std::size_t utf8Length(std::string_view s) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char c = b(0);
-  std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-  if (c < 0xC2 || c > 0xF4 || s.size() < n) return 0;
-  for (std::size_t i = 1; i < n; ++i)
-    if ((b(i) & 0xC0) != 0x80) return 0;
-  if (c == 0xE0 && b(1) < 0xA0) return 0;  // overlong
-  if (c == 0xED && b(1) > 0x9F) return 0;  // a surrogate
-  if (c == 0xF0 && b(1) < 0x90) return 0;  // overlong
-  if (c == 0xF4 && b(1) > 0x8F) return 0;  // past U+10FFFF
-  return n;
-}
-
-}  // namespace
 
 // Text that is UTF-8 is written as it is; a byte that is not part of well-formed UTF-8 (a script's
 // raw bytes) is written as the code point of that byte value, so every line stays valid JSON.

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/content.h"
+#include "platform/utf8.h"
 
 namespace plat {
 
@@ -195,18 +196,8 @@ namespace {
 // name the column: such bytes are read as U+FFFD.
 std::string validUtf8(const std::string& text) {
   std::string out;
-  std::size_t i = 0, n = text.size();
-  auto cont = [&](std::size_t k) { return k < n && (static_cast<unsigned char>(text[k]) & 0xC0) == 0x80; };
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    std::size_t len = c < 0x80                        ? 1
-                      : (c >> 5) == 0x6 && c >= 0xC2  ? 2
-                      : (c >> 4) == 0xE               ? 3
-                      : (c >> 3) == 0x1E && c <= 0xF4 ? 4
-                                                      : 0;
-    bool ok = len > 0;
-    for (std::size_t k = 1; ok && k < len; ++k) ok = cont(i + k);
-    if (ok) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (std::size_t len = utf8Length(std::string_view(text).substr(i))) {
       out.append(text, i, len);
       i += len;
     } else {
