@@ -251,10 +251,12 @@ int playScriptInWindow(const Options& o, marisot::WindowBackend& window, plat::E
                                 return false;
                               });
   window.setTargetFrameRate(o.fps);
+  plat::DrawList list;  // kept, so that each frame's list reuses the last one's storage
   runner.setAfterFrame([&](plat::Engine& e) {
     plat::FrameInput ignored;
     if (!window.poll(ignored)) return false;
-    window.present(e.drawList());
+    e.drawList(list);
+    window.present(list);
     if (trace) trace->flush();  // a watcher (the benchmark) reads it as the game plays
     window.pace();
     return true;
@@ -293,10 +295,12 @@ int runWindow(const Options& o, plat::Content& content, plat::PreferenceStore& p
     return status;
   }
   plat::FrameInput input;
+  plat::DrawList list;
   double dt = 1.0 / 60;
   for (long frame = 1; window.poll(input) && !engine.quitRequested(); ++frame) {
     engine.frame(input, dt);
-    window.present(engine.drawList());
+    engine.drawList(list);
+    window.present(list);
     if (o.frames && frame >= o.frames) {
       if (o.windowShot && !window.saveScreenshot(*o.windowShot)) {
         std::cerr << "marisot: cannot save the window's picture to '" << *o.windowShot << "'\n";

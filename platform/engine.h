@@ -54,6 +54,8 @@ class Engine {
   const FrameInput& input() const { return input_; }
   // What the frame shows, immediate-mode labels included.
   DrawList drawList() { return view_.drawList(); }
+  // Written over `into`, reusing its storage (the window's list, kept from frame to frame).
+  void drawList(DrawList& into) { view_.drawList(into); }
 
   // --- the view and the pointer ---
   Object* mainCamera() const { return view_.mainCamera(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 #include "platform/content.h"
@@ -44,21 +45,17 @@ Vec2 View::worldToScreen(Vec3 w) const {
   return {kCanvasWidth / 2.0f + (w.x - c.x) * k, kCanvasHeight / 2.0f - (w.y - c.y) * k};
 }
 
-namespace {
+bool View::SortKey::operator<(const SortKey& o) const {
+  if (layer != o.layer) return layer < o.layer;
+  if (order != o.order) return order < o.order;
+  // Farther first. A depth that is not a number sorts as the farthest, so that the order stays one.
+  float a = std::isnan(z) ? std::numeric_limits<float>::infinity() : z;
+  float b = std::isnan(o.z) ? std::numeric_limits<float>::infinity() : o.z;
+  if (a != b) return a > b;
+  return seq < o.seq;
+}
 
-struct SortKey {
-  int layer, order;
-  float z;
-  std::size_t seq;
-  bool operator<(const SortKey& o) const {
-    if (layer != o.layer) return layer < o.layer;
-    if (order != o.order) return order < o.order;
-    if (z != o.z) return z > o.z;  // farther first
-    return seq < o.seq;
-  }
-};
-
-SortKey keyOf(const Object* o, std::size_t seq) {
+View::SortKey View::keyOf(const Object* o, std::size_t seq) {
   int layer = 0, order = 0;
   if (o->sprite) {
     layer = o->sprite->layer;
@@ -69,6 +66,8 @@ SortKey keyOf(const Object* o, std::size_t seq) {
   }
   return {layer, order, o->position().z, seq};
 }
+
+namespace {
 
 bool inside(const std::array<Vec2, 4>& q, float x, float y) {
   int sign = 0;
@@ -112,6 +111,55 @@ Object* View::pick(Vec3 world) const {
 
 DrawList View::drawList() const {
   DrawList list;
+  drawList(list);
+  return list;
+}
+
+namespace {
+
+// The next item of a list being written over: an item left from the last list, or a new one.
+DrawItem& nextItem(std::vector<DrawItem>& items, std::size_t& used) {
+  if (used == items.size()) items.emplace_back();
+  return items[used++];
+}
+
+// Items are assigned field by field, so that their strings keep their storage; the part of the other
+// kind is reset to what a new item holds.
+void resetText(DrawText& t) {
+  t.text.clear();
+  t.anchor = {};
+  t.lineHeight = DrawText{}.lineHeight;
+  t.color = {};
+  t.align = TextAlign::Left;
+  t.screenSpace = false;
+}
+
+void resetQuad(DrawQuad& q) {
+  q.picture.clear();
+  q.corners = {};
+  q.color = {};
+}
+
+void setQuad(DrawItem& it, const std::string& picture, const std::array<Vec2, 4>& corners, Color color) {
+  it.kind = DrawItem::Kind::Quad;
+  it.quad.picture = picture;
+  it.quad.corners = corners;
+  it.quad.color = color;
+  resetText(it.text);
+}
+
+DrawText& setText(DrawItem& it) {
+  it.kind = DrawItem::Kind::Text;
+  resetQuad(it.quad);
+  return it.text;
+}
+
+}  // namespace
+
+void View::drawList(DrawList& list) const {
+  list.cameraCenter = {};
+  list.cameraHalfHeight = DrawList{}.cameraHalfHeight;
+  list.clear = DrawList{}.clear;
   Object* cam = mainCamera();
   if (cam) {
     Vec3 p = cam->position();
@@ -119,7 +167,13 @@ DrawList View::drawList() const {
     list.cameraHalfHeight = cam->camera->size;
     list.clear = cam->camera->background;
   }
-  std::vector<std::pair<SortKey, DrawItem>> items;
+  auto& items = list.items;
+  std::size_t used = 0;
+  placed_.clear();
+  auto place = [&](const SortKey& k) -> DrawItem& {
+    placed_.push_back({k, used});
+    return nextItem(items, used);
+  };
   std::size_t seq = 0;
   // Whatever lies nearer than the camera (smaller z) is behind it and out of sight.
   const float nearest = cam ? cam->position().z : -std::numeric_limits<float>::infinity();
@@ -127,52 +181,66 @@ DrawList View::drawList() const {
     ++seq;
     if (o->destroyed() || !o->activeInHierarchy()) return;
     const bool behind = o->position().z < nearest;
-    if (o->sprite && o->sprite->enabled && !behind) {
-      DrawItem it;
-      it.kind = DrawItem::Kind::Quad;
-      it.quad.picture = o->sprite->picture;
-      it.quad.corners = quadOf(o, drawnSize(*o->sprite), {});
-      it.quad.color = o->sprite->color * o->sprite->material;
-      items.push_back({keyOf(o, seq), std::move(it)});
-    }
+    if (o->sprite && o->sprite->enabled && !behind)
+      setQuad(place(keyOf(o, seq)), o->sprite->picture, quadOf(o, drawnSize(*o->sprite), {}),
+              o->sprite->color * o->sprite->material);
     if (o->text && !o->text->text.empty() && !behind) {
-      DrawItem it;
-      it.kind = DrawItem::Kind::Text;
       Vec3 p = o->position();
-      it.text.text = o->text->text;
-      it.text.anchor = {p.x, p.y};
-      it.text.lineHeight = o->text->fontSize * o->text->scale * o->lossyScale().y;
-      it.text.color = o->text->color;
-      it.text.align = o->text->align;
-      SortKey k{o->text->layer, o->text->order, p.z, seq};
-      items.push_back({k, std::move(it)});
+      DrawText& t = setText(place({o->text->layer, o->text->order, p.z, seq}));
+      t.text = o->text->text;
+      t.anchor = {p.x, p.y};
+      t.lineHeight = o->text->fontSize * o->text->scale * o->lossyScale().y;
+      t.color = o->text->color;
+      t.align = o->text->align;
+      t.screenSpace = false;
     }
     if (o->particles) {
       auto& pe = *o->particles;
       for (auto& p : pe.particles) {
         if (p.position.z < nearest) continue;
-        DrawItem it;
         float h = pe.size / 2;
-        it.quad.picture = pe.picture;
-        it.quad.corners = {Vec2{p.position.x - h, p.position.y - h}, Vec2{p.position.x + h, p.position.y - h},
-                           Vec2{p.position.x + h, p.position.y + h}, Vec2{p.position.x - h, p.position.y + h}};
         Color c = p.color;
         float left = 1 - p.age / pe.lifetime;
         if (left < 0.3f) c.a *= left / 0.3f;
-        it.quad.color = c;
-        items.push_back({SortKey{pe.layer, pe.order, p.position.z, seq}, std::move(it)});
+        setQuad(place({pe.layer, pe.order, p.position.z, seq}), pe.picture,
+                {Vec2{p.position.x - h, p.position.y - h}, Vec2{p.position.x + h, p.position.y - h},
+                 Vec2{p.position.x + h, p.position.y + h}, Vec2{p.position.x - h, p.position.y + h}},
+                c);
       }
     }
   });
-  std::stable_sort(items.begin(), items.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  for (auto& [k, it] : items) list.items.push_back(std::move(it));
-  for (auto& g : labels_) {
-    DrawItem it;
-    it.kind = DrawItem::Kind::Text;
-    it.text = g;
-    list.items.push_back(std::move(it));
+  // Sorted by key, then by where each was written: the order a stable sort gives, without its buffer.
+  std::sort(placed_.begin(), placed_.end(), [](const Placed& a, const Placed& b) {
+    if (a.key < b.key) return true;
+    if (b.key < a.key) return false;
+    return a.item < b.item;
+  });
+  // Moved into that order along each cycle of the permutation: no item is copied.
+  for (std::size_t i = 0; i < placed_.size(); ++i) {
+    if (placed_[i].item == i) continue;
+    DrawItem held = std::move(items[i]);
+    std::size_t at = i;
+    for (;;) {
+      std::size_t from = placed_[at].item;
+      placed_[at].item = at;
+      if (from == i) {
+        items[at] = std::move(held);
+        break;
+      }
+      items[at] = std::move(items[from]);
+      at = from;
+    }
   }
-  return list;
+  for (auto& g : labels_) {
+    DrawText& t = setText(nextItem(items, used));
+    t.text = g.text;
+    t.anchor = g.anchor;
+    t.lineHeight = g.lineHeight;
+    t.color = g.color;
+    t.align = g.align;
+    t.screenSpace = g.screenSpace;
+  }
+  items.resize(used);
 }
 
 }  // namespace plat

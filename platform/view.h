@@ -26,6 +26,9 @@ class View {
   // was changed after the size was given.
   Vec2 drawnSize(const SpriteRenderer& s) const;
   DrawList drawList() const;
+  // The same list written over `into`, whose items' storage is reused: a frame that shows what the
+  // last one showed allocates nothing.
+  void drawList(DrawList& into) const;
 
   // Immediate-mode labels: collected by each frame's drawing calls, drawn over the scene.
   void clearLabels() {
@@ -36,10 +39,24 @@ class View {
   void setLabelColor(Color c) { labelColor_ = c; }
 
  private:
+  // Back to front: sorting layer, order in layer, the farther first, then tree order.
+  struct SortKey {
+    int layer, order;
+    float z;
+    std::size_t seq;
+    bool operator<(const SortKey& o) const;
+  };
+  static SortKey keyOf(const Object* o, std::size_t seq);
+  struct Placed {
+    SortKey key;
+    std::size_t item;  // where it was written, in tree order
+  };
+
   const SceneTree& tree_;
   Content& content_;
   std::vector<DrawText> labels_;
   Color labelColor_;
+  mutable std::vector<Placed> placed_;  // kept between frames for its storage
 };
 
 }  // namespace plat

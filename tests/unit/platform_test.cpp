@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -637,6 +638,103 @@ TEST(PlatformPick, FollowsAColliderThatChanges) {
 }
 
 // ---------------------------------------------------------------- audio
+
+// What an item shows, every field of both kinds, so that a field left over from another item shows.
+std::string shown(const plat::DrawItem& it) {
+  std::ostringstream out;
+  auto color = [&](plat::Color c) { out << " rgba " << c.r << ' ' << c.g << ' ' << c.b << ' ' << c.a; };
+  out << (it.kind == plat::DrawItem::Kind::Quad ? "quad '" : "text '") << it.quad.picture << "'";
+  for (auto c : it.quad.corners) out << ' ' << c.x << ',' << c.y;
+  color(it.quad.color);
+  out << " | '" << it.text.text << "' " << it.text.anchor.x << ',' << it.text.anchor.y << ' ' << it.text.lineHeight;
+  color(it.text.color);
+  out << ' ' << int(it.text.align) << ' ' << it.text.screenSpace;
+  return out.str();
+}
+
+std::vector<std::string> shown(const plat::DrawList& list) {
+  std::vector<std::string> out;
+  for (auto& it : list.items) out.push_back(shown(it));
+  return out;
+}
+
+plat::Object* sprite(Rig& rig, const std::string& picture, Layering l) {
+  plat::Object* o = rig.engine.create(picture);
+  o->setLocalPosition({0, 0, l.z});
+  o->sprite.emplace();
+  o->sprite->picture = picture;
+  o->sprite->layer = l.layer;
+  o->sprite->order = l.order;
+  return o;
+}
+
+TEST(PlatformDrawList, BackToFrontWithTiesInTreeOrder) {
+  Rig rig("Empty");
+  sprite(rig, "top layer", {2, -5, -9});
+  sprite(rig, "near", {0, 0, -1});
+  sprite(rig, "tie 1", {0, 0, 0});
+  sprite(rig, "far", {0, 0, 3});
+  sprite(rig, "tie 2", {0, 0, 0});
+  sprite(rig, "higher order", {0, 4, 9});
+  plat::Object* label = sprite(rig, "under its text", {1, 0, 0});
+  label->text.emplace();
+  label->text->text = "over its sprite";
+  label->text->layer = 1;
+  sprite(rig, "tie 3", {0, 0, 0});
+  std::vector<std::string> order;
+  for (auto& it : rig.engine.drawList().items)
+    order.push_back(it.kind == plat::DrawItem::Kind::Quad ? it.quad.picture : it.text.text);
+  EXPECT_EQ(order, (Strings{"far", "tie 1", "tie 2", "tie 3", "near", "higher order", "under its text",
+                            "over its sprite", "top layer"}));
+}
+
+// The window writes each frame's list over the last one's: what it holds then is what a new list holds,
+// whatever the last one held (more items, fewer, of the other kind, labels).
+TEST(PlatformDrawList, AListWrittenOverAnotherIsTheFreshList) {
+  Rig rig("Empty");
+  plat::Object* a = sprite(rig, "a picture with a name too long to sit in the string itself", {0, 1, 0});
+  plat::Object* b = sprite(rig, "b", {0, 2, 0});
+  plat::Object* c = sprite(rig, "c", {0, 0, 0});
+  b->text.emplace();
+  b->text->text = "a text that becomes a picture in the next list";
+  b->text->align = plat::TextAlign::Right;
+  using Change = std::function<void()>;
+  const std::pair<const char*, Change> changes[] = {
+      {"nothing changed", [] {}},
+      {"kinds swap places",
+       [&] {
+         b->text.reset();
+         c->text.emplace();
+         c->text->text = "new";
+         a->sprite->order = 3;
+       }},
+      {"items go", [&] { a->setActive(false); }},
+      {"a label comes", [&] { rig.engine.guiLabel(10, 20, 100, 30, "label"); }},
+      {"items come", [&] { a->setActive(true); }},
+      {"all go",
+       [&] {
+         a->setActive(false);
+         b->setActive(false);
+         c->setActive(false);
+       }},
+      {"all come back",
+       [&] {
+         a->setActive(true);
+         b->setActive(true);
+         c->setActive(true);
+       }},
+  };
+  plat::DrawList reused;
+  rig.engine.guiLabel(0, 0, 50, 50, "a label that goes");
+  rig.engine.drawList(reused);
+  for (auto& [what, change] : changes) {
+    rig.frames(1);
+    change();
+    plat::DrawList fresh = rig.engine.drawList();
+    rig.engine.drawList(reused);
+    EXPECT_EQ(shown(reused), shown(fresh)) << what;
+  }
+}
 
 TEST(PlatformAudio, SourceVolumeStaysWithinZeroAndOne) {
   Rig rig("Transforms");

@@ -165,12 +165,15 @@ std::size_t Mixer::clipBytes() const {
 bool Mixer::keepWithinBudget() {
   std::size_t held = clipBytes();
   if (held <= options_.budget) return false;
-  std::set<Mix_Chunk*> busy;
+  // Checked every frame while a long song plays past the budget: nothing is allocated until a clip goes.
+  busy_.clear();
   for (int ch = 0; ch < int(channels_.size()); ++ch)
-    if (Mix_Playing(ch)) busy.insert(Mix_GetChunk(ch));
+    if (Mix_Playing(ch)) busy_.push_back(Mix_GetChunk(ch));
+  auto isIdle = [&](const Clip& c) { return c.chunk && std::find(busy_.begin(), busy_.end(), c.chunk) == busy_.end(); };
+  if (std::none_of(clips_.begin(), clips_.end(), [&](auto& named) { return isIdle(named.second); })) return false;
   std::vector<std::pair<std::uint64_t, std::string>> idle;
   for (auto& [name, c] : clips_)
-    if (c.chunk && !busy.count(c.chunk)) idle.emplace_back(c.lastUsed, name);
+    if (isIdle(c)) idle.emplace_back(c.lastUsed, name);
   std::sort(idle.begin(), idle.end());
   bool freed = false;
   for (auto& [used, name] : idle) {

@@ -92,6 +92,7 @@ class Mixer : public plat::AudioOut {
   std::set<std::string> warned_;
   std::size_t rendered_ = 0;
   std::uint64_t uses_ = 0;
+  std::vector<Mix_Chunk*> busy_;  // the chunks playing, kept for its storage
 
   std::mutex renderedMutex_;
   std::vector<Rendered> done_;

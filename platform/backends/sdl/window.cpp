@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -152,7 +153,9 @@ bool Window::poll(plat::FrameInput& in) {
   for (const SDL_Event& e : p.early) take(e);
   p.early.clear();
   SDL_Event e;
-  while (SDL_PollEvent(&e)) take(e);
+  if (!queueCurrent_) SDL_PumpEvents();
+  queueCurrent_ = false;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) take(e);
 
   bool changed = false;
   while (!p.pending.empty()) {
@@ -232,17 +235,28 @@ void Window::showAreas(const plat::DrawList& list, const std::vector<Rect>& area
     SDL_RenderPresent(renderer_);  // the whole surface, then
 }
 
+void Window::logFrame(std::uint64_t now) {
+  using namespace std::chrono;
+  // Performance counter ticks are the monotonic clock's, in another unit: log in the clock's nanoseconds.
+  const double freq = double(SDL_GetPerformanceFrequency());
+  const std::int64_t clock = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+  const std::int64_t start = clock - std::int64_t(double(now - frameStart_) * 1e9 / freq);
+  // Formatted by hand: the stream's number formatting showed in the profile of a frame at rest.
+  char line[64];
+  char* end = std::to_chars(line, line + 24, start).ptr;
+  *end++ = ' ';
+  end = std::to_chars(end, end + 24, clock).ptr;
+  *end++ = ' ';
+  *end++ = presented_ ? '1' : '0';
+  *end++ = '\n';
+  frameLog_->write(line, end - line);
+}
+
 double Window::pace() {
   const std::uint64_t freq = SDL_GetPerformanceFrequency();
   const std::uint64_t period = freq / std::uint64_t(fps_);
   std::uint64_t now = SDL_GetPerformanceCounter();
-  if (frameLog_) {
-    using namespace std::chrono;
-    // Performance counter ticks are the monotonic clock's, in another unit: log in the clock's nanoseconds.
-    auto clock = duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
-    auto ns = [&](std::uint64_t t) { return clock - std::int64_t(double(now - t) * 1e9 / double(freq)); };
-    *frameLog_ << ns(frameStart_) << ' ' << clock << ' ' << (presented_ ? 1 : 0) << '\n';
-  }
+  if (frameLog_) logFrame(now);
   // Sleep on the event queue until the frame is due; a press, a key or a close wakes the game at once.
   bool early = false;
   while (now < nextFrame_) {
@@ -287,7 +301,11 @@ bool Window::waitForEvent(int ms) {
   };
   if (anyUrgent()) return true;
   pollfd x{fd, POLLIN, 0};
-  if (::poll(&x, 1, ms) <= 0) return false;
+  if (::poll(&x, 1, ms) == 0) {
+    // Nothing came from the display since the events were pumped: the frame needs no pump of its own.
+    queueCurrent_ = true;
+    return false;
+  }
   return anyUrgent();
 }
 

@@ -58,6 +58,7 @@ class Window : public plat::Services {
   void showAreas(const plat::DrawList& list, const std::vector<Rect>& areas);
   void handleWindowEvent(const SDL_Event& e);
   bool waitForEvent(int ms);
+  void logFrame(std::uint64_t now);
   void reapChildren();
 
   SDL_Window* window_ = nullptr;
@@ -70,6 +71,7 @@ class Window : public plat::Services {
   bool wholeNeeded_ = true;  // nothing shown yet, or the window was exposed or resized
   bool presented_ = false;   // this frame presented
   bool returnFreedMemory_ = false;
+  bool queueCurrent_ = false;  // the last wait pumped the events and none came after: no pump needed
   int fps_ = 60;
   std::uint64_t frameStart_ = 0;  // performance counter at the start of this frame
   std::uint64_t nextFrame_ = 0;   // when the next frame is due
