@@ -32,6 +32,7 @@ constexpr std::size_t kPictureBudget = 40u << 20;
 constexpr int kOwnMapping = 256 << 10;
 constexpr double kUploadSeconds = 0.006;     // of a frame, for pictures made in the background
 constexpr std::uint64_t kUnusedTicks = 120;  // a picture not drawn for two seconds goes: another scene's
+constexpr int kFramesUnpumped = 30;          // at rest the events are pumped only when some come, or after this
 
 bool isButton(const SDL_Event& e) {
   return (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.button == SDL_BUTTON_LEFT;
@@ -153,7 +154,10 @@ bool Window::poll(plat::FrameInput& in) {
   for (const SDL_Event& e : p.early) take(e);
   p.early.clear();
   SDL_Event e;
-  if (!queueCurrent_) SDL_PumpEvents();
+  if (queueCurrent_)
+    ++framesUnpumped_;
+  else
+    pumpEvents();
   queueCurrent_ = false;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) take(e);
 
@@ -291,22 +295,32 @@ bool Window::waitForEvent(int ms) {
     pointer_->early.push_back(e);
     return urgent(e);
   }
-  auto anyUrgent = [] {
-    SDL_PumpEvents();
-    SDL_Event queued[32];
-    int n = SDL_PeepEvents(queued, 32, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-    for (int i = 0; i < n; ++i)
-      if (urgent(queued[i])) return true;
-    return false;
-  };
-  if (anyUrgent()) return true;
+  // A frame that sent the display nothing (it presented nothing) got no replies, so no events were read
+  // ahead of the socket: what SDL holds is all there is, and the socket tells of anything new. A pump
+  // now and then keeps SDL's own upkeep (the screensaver, a quit by signal) going.
+  bool readAhead = presented_ || framesUnpumped_ >= kFramesUnpumped;
+  if (urgentQueued(readAhead)) return true;
   pollfd x{fd, POLLIN, 0};
   if (::poll(&x, 1, ms) == 0) {
-    // Nothing came from the display since the events were pumped: the frame needs no pump of its own.
+    // Nothing came from the display: the frame needs no pump of its own.
     queueCurrent_ = true;
     return false;
   }
-  return anyUrgent();
+  return urgentQueued(true);
+}
+
+void Window::pumpEvents() {
+  SDL_PumpEvents();
+  framesUnpumped_ = 0;
+}
+
+bool Window::urgentQueued(bool pump) {
+  if (pump) pumpEvents();
+  SDL_Event queued[32];
+  int n = SDL_PeepEvents(queued, 32, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+  for (int i = 0; i < n; ++i)
+    if (urgent(queued[i])) return true;
+  return false;
 }
 
 void Window::setTargetFrameRate(int fps) { fps_ = fps > 0 ? std::min(fps, 1000) : 60; }

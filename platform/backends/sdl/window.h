@@ -58,6 +58,9 @@ class Window : public plat::Services {
   void showAreas(const plat::DrawList& list, const std::vector<Rect>& areas);
   void handleWindowEvent(const SDL_Event& e);
   bool waitForEvent(int ms);
+  void pumpEvents();
+  // Whether SDL's queue holds an event that should not wait for the frame; `pump` first.
+  bool urgentQueued(bool pump);
   void logFrame(std::uint64_t now);
   void reapChildren();
 
@@ -71,7 +74,8 @@ class Window : public plat::Services {
   bool wholeNeeded_ = true;  // nothing shown yet, or the window was exposed or resized
   bool presented_ = false;   // this frame presented
   bool returnFreedMemory_ = false;
-  bool queueCurrent_ = false;  // the last wait pumped the events and none came after: no pump needed
+  bool queueCurrent_ = false;  // no event came since the last pump: this frame needs none
+  int framesUnpumped_ = 0;
   int fps_ = 60;
   std::uint64_t frameStart_ = 0;  // performance counter at the start of this frame
   std::uint64_t nextFrame_ = 0;   // when the next frame is due
