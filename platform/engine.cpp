@@ -152,19 +152,11 @@ void Engine::callEach(bool drawing) {
 // ---------------------------------------------------------------- objects
 
 Object* Engine::find(const std::string& name) const {
-  Object* found = nullptr;
-  forEachObject([&](Object* o) {
-    if (!found && o->name() == name && o->activeInHierarchy()) found = o;
-  });
-  return found;
+  return tree_.findFirst([&](Object* o) { return o->name() == name && o->activeInHierarchy(); });
 }
 
 Object* Engine::findAny(const std::string& name) const {
-  Object* found = nullptr;
-  forEachObject([&](Object* o) {
-    if (!found && o->name() == name) found = o;
-  });
-  return found;
+  return tree_.findFirst([&](Object* o) { return o->name() == name; });
 }
 
 void Engine::attachAudio(Object& o) {

@@ -58,9 +58,23 @@ class SceneTree {
     f(o);
     for (std::size_t i = 0; i < o->childCount(); ++i) visit(o->child(i), f);
   }
+  // The first object in the order of forEach that `pred` holds for, or null; the walk stops there.
+  template <class P>
+  Object* findFirst(P&& pred) const {
+    for (auto* r : roots_)
+      if (Object* found = search(r, pred)) return found;
+    return nullptr;
+  }
 
  private:
   void unlink(Object& o);
+  template <class P>
+  static Object* search(Object* o, P& pred) {
+    if (pred(o)) return o;
+    for (std::size_t i = 0; i < o->childCount(); ++i)
+      if (Object* found = search(o->child(i), pred)) return found;
+    return nullptr;
+  }
   Engine& engine_;
   std::uint64_t nextId_ = 1;
   std::uint64_t nextBehaviourId_ = 1;

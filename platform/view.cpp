@@ -11,11 +11,7 @@
 namespace plat {
 
 Object* View::mainCamera() const {
-  Object* found = nullptr;
-  tree_.forEach([&](Object* o) {
-    if (!found && o->camera && o->camera->main && o->activeInHierarchy()) found = o;
-  });
-  return found;
+  return tree_.findFirst([](Object* o) { return o->camera && o->camera->main && o->activeInHierarchy(); });
 }
 
 void View::label(float x, float y, float w, float h, const std::string& text) {
