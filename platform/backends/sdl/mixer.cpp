@@ -18,6 +18,7 @@ constexpr int kRate = 44100;
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 256;      // past this a one-shot is dropped rather than growing without end
 constexpr int kBackgroundThreads = 2;  // a song in the background leaves the other cores to the game
+constexpr int kUpdatesUnchecked = 30;
 
 int mixVolume(float v) {
   if (!(v > 0)) return 0;  // NaN too
@@ -148,6 +149,12 @@ bool Mixer::update() {
       }
     }
   }
+  // What plays changes through the calls below, or as a sound ends on its own: between such calls the
+  // channels are looked at twice a second, not every frame.
+  if (!done.empty()) playChanged_ = true;
+  if (!playChanged_ && ++updatesUnchecked_ < kUpdatesUnchecked) return false;
+  playChanged_ = false;
+  updatesUnchecked_ = 0;
   return keepWithinBudget();
 }
 
@@ -208,6 +215,7 @@ int Mixer::playChannel(int source) {
 
 void Mixer::oneShot(int source, const std::string& name, float volume) {
   if (!open_) return;
+  playChanged_ = true;
   Clip* c = clip(name);
   if (!c) return;
   int ch = freeChannel();
@@ -219,6 +227,7 @@ void Mixer::oneShot(int source, const std::string& name, float volume) {
 
 void Mixer::play(int source, const std::string& name, bool loop, float volume) {
   if (!open_) return;
+  playChanged_ = true;
   Clip* c = clip(name);
   if (!c) return;
   int ch = playChannel(source);
@@ -236,6 +245,7 @@ void Mixer::play(int source, const std::string& name, bool loop, float volume) {
 
 void Mixer::stop(int source) {
   if (!open_) return;
+  playChanged_ = true;
   for (int ch : channelsOf(source)) {
     Mix_HaltChannel(ch);
     channels_[ch].waitingFor.clear();
@@ -254,6 +264,7 @@ void Mixer::setListenerVolume(float volume) {
 
 void Mixer::release(int source) {
   if (!open_) return;
+  playChanged_ = true;
   for (int ch : channelsOf(source)) {
     Mix_HaltChannel(ch);
     channels_[ch] = {};

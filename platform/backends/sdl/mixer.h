@@ -93,6 +93,8 @@ class Mixer : public plat::AudioOut {
   std::size_t rendered_ = 0;
   std::uint64_t uses_ = 0;
   std::vector<Mix_Chunk*> busy_;  // the chunks playing, kept for its storage
+  bool playChanged_ = true;       // since the budget was last kept
+  int updatesUnchecked_ = 0;
 
   std::mutex renderedMutex_;
   std::vector<Rendered> done_;
