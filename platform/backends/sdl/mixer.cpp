@@ -15,6 +15,9 @@ namespace plat::sdl {
 namespace {
 
 constexpr int kRate = 44100;
+// Samples mixed at each wake of the audio thread: 46 ms, so that it wakes 21 times a second rather
+// than 43, which at rest was a third of the game's CPU; a tap's sound starts at most that much later.
+constexpr int kDeviceSamples = 2048;
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 256;      // past this a one-shot is dropped rather than growing without end
 constexpr int kBackgroundThreads = 2;  // a song in the background leaves the other cores to the game
@@ -33,7 +36,7 @@ Mixer::Mixer(std::filesystem::path contentDir, Options options)
     warnOnce(std::string("no audio device (") + SDL_GetError() + "); the game stays silent");
     return;
   }
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kDeviceSamples) != 0) {
     warnOnce(std::string("no audio device (") + Mix_GetError() + "); the game stays silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
