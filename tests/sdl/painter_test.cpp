@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backends/sdl/window.h"
 
@@ -236,6 +238,107 @@ TEST_F(Screenshot, PicturesMadeInTheBackgroundAreMadeOnceAndShowWhenReady) {
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
+}
+
+// A software canvas of its own, read back without a PNG in between.
+class Canvas {
+ public:
+  Canvas(const fs::path& content, plat::sdl::Painter::Options options) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, plat::kCanvasWidth, plat::kCanvasHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    painter_ = std::make_unique<plat::sdl::Painter>(renderer_, content, options);
+  }
+  ~Canvas() {
+    painter_.reset();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  plat::sdl::Painter& painter() { return *painter_; }
+  std::vector<Uint32> draw(const DrawList& list) {
+    painter_->draw(list);
+    SDL_RenderFlush(renderer_);
+    auto* px = static_cast<const Uint32*>(surface_->pixels);
+    return {px, px + surface_->h * surface_->pitch / 4};
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<plat::sdl::Painter> painter_;
+};
+
+// How two canvases differ by more than `tolerance` in a channel: "" when they do not.
+std::string differences(const std::vector<Uint32>& a, const std::vector<Uint32>& b, int tolerance = 0) {
+  std::size_t count = 0, first = 0;
+  int most = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    int by = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      by = std::max(by, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+    if (by > tolerance && count++ == 0) first = i;
+    most = std::max(most, by);
+  }
+  if (count == 0 && a.size() == b.size()) return "";
+  return std::to_string(count) + " pixels differ, by up to " + std::to_string(most) + ", the first at (" +
+         std::to_string(first % plat::kCanvasWidth) + ", " + std::to_string(first / plat::kCanvasWidth) + ")";
+}
+
+// Pictures with detail to sample: squares of colour, some half see-through, and a soft edge.
+void writeChecks(const fs::path& dir) {
+  std::ofstream(dir / "art" / "checks.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="120" viewBox="0 0 4 3">)"
+      << R"(<rect width="2" height="2" fill="#c02040"/><rect x="2" width="2" height="1" fill="#20c040" )"
+      << R"(fill-opacity="0.5"/><circle cx="2.5" cy="2" r="0.9" fill="#2040c0"/></svg>)";
+}
+
+// An untinted copy blends through another of SDL's blitters than a scaled one, which rounds a level or
+// two apart; where each pixel lands is the same.
+TEST_F(Screenshot, FittedCopiesShowThePixelsOfScalingOnTheWay) {
+  writeChecks(dir_);
+  DrawList list;
+  list.clear = {0.9f, 0.85f, 0.8f, 1};
+  list.items = {
+      quad(-6.13f, -3.3f, -1.07f, 0.41f, {1, 1, 1, 1}, "checks"),
+      quad(-2.5f, -1.2f, 1.77f, 2.03f, {1, 0.6f, 0.9f, 0.7f}, "checks"),  // tinted, over the first
+      quad(2.2f, -4.1f, 4.95f, -1.3f, {1, 1, 1, 1}, "white"),
+      text("Fit\u00e9e", {2.1f, 3.3f}, 0.61f, TextAlign::Left),
+  };
+  plat::sdl::Painter::Options fit;
+  fit.fit = true;
+  Canvas scaled(dir_, {}), fitted(dir_, fit);
+  std::vector<Uint32> want = scaled.draw(list);
+  std::vector<Uint32> made = fitted.draw(list);
+  EXPECT_EQ(differences(made, want, 2), "") << "while the copies are made";
+  EXPECT_EQ(differences(fitted.draw(list), made), "") << "drawn from the copies";
+}
+
+TEST_F(Screenshot, AFittedCopyOutlivesItsRasterAndAZoomIsNotCopiedEachFrame) {
+  writeChecks(dir_);
+  plat::sdl::Painter::Options options;
+  options.fit = true;
+  options.unusedTicks = 10;
+  Canvas canvas(dir_, options);
+  DrawList list;
+  list.items = {quad(-3.1f, -2.05f, 1.3f, 1.27f, {1, 1, 1, 1}, "checks")};
+  std::vector<Uint32> first = canvas.draw(list);
+  std::size_t bytes = canvas.painter().pictureBytes();
+  for (int i = 0; i < 30; ++i) {  // only the copy is drawn: the raster ages and goes
+    canvas.painter().tick();
+    EXPECT_EQ(differences(canvas.draw(list), first), "");
+  }
+  EXPECT_LT(canvas.painter().pictureBytes(), bytes);
+  EXPECT_EQ(canvas.painter().rasterisedCount(), 1u);
+
+  // Growing a little every frame: copies are not made for each size, so the bytes stay bounded.
+  std::size_t most = 0;
+  for (int i = 0; i < 60; ++i) {
+    canvas.painter().tick();
+    float grow = 0.01f * float(i);
+    list.items = {quad(-3.1f - grow, -2.05f - grow, 1.3f + grow, 1.27f + grow, {1, 1, 1, 1}, "checks")};
+    canvas.draw(list);
+    most = std::max(most, canvas.painter().pictureBytes());
+  }
+  EXPECT_LE(most, 6 * bytes);
 }
 
 }  // namespace

@@ -18,6 +18,12 @@ namespace {
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kMaxTextureSide = 4096;
 constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+// Fitted copies kept of one raster or glyph, and how many may be made within a short while: past that
+// its size keeps changing (a zoom, a pan past the canvas's edge) and it is scaled on each draw instead.
+constexpr std::size_t kFittedPerSource = 4;
+constexpr int kFittedPerWhile = 2;
+constexpr std::uint64_t kWhileTicks = 30;
+constexpr double kFittedArea = 2;  // in canvases: a bigger picture is cropped and scaled instead
 
 Uint8 channel(float v) { return v > 0 ? Uint8(std::lround(std::min(v, 1.0f) * 255.0f)) : 0; }  // NaN too
 
@@ -180,10 +186,14 @@ Painter::Painter(SDL_Renderer* renderer, std::filesystem::path contentDir, Optio
 Painter::~Painter() {
   worker_.reset();  // no job may finish into what goes next
   for (Made& made : made_) SDL_FreeSurface(made.surface);
-  for (auto& [key, g] : glyphs_)
+  for (auto& [key, g] : glyphs_) {
+    for (Fitted& f : g.fitted) SDL_DestroyTexture(f.raster.texture);
     if (g.texture) SDL_DestroyTexture(g.texture);
-  for (auto& [name, pic] : pictures_)
+  }
+  for (auto& [name, pic] : pictures_) {
+    for (Fitted& f : pic.fitted) SDL_DestroyTexture(f.raster.texture);
     for (auto& [step, raster] : pic.bySize) SDL_DestroyTexture(raster.texture);
+  }
   for (auto& [size, f] : fonts_) TTF_CloseFont(f);
   TTF_Quit();
 }
@@ -199,7 +209,6 @@ void Painter::setView(const plat::DrawList& list) {
 }
 
 void Painter::draw(const plat::DrawList& list, const std::vector<Rect>* areas) {
-  ++frame_;
   incomplete_ = false;
   setView(list);
   SDL_Color clear = toSdl(list.clear);
@@ -216,11 +225,13 @@ void Painter::draw(const plat::DrawList& list, const std::vector<Rect>* areas) {
     for (const Rect& r : *areas) {
       SDL_Rect area{r.x, r.y, r.w, r.h};
       SDL_RenderSetClipRect(renderer_, &area);
+      clip_ = &area;
       SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
       SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
       SDL_RenderFillRect(renderer_, &area);
       drawItems(list);
     }
+    clip_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
   }
   keepWithinBudget();
@@ -285,36 +296,45 @@ void Painter::drawQuad(const plat::DrawQuad& quad) {
   SDL_FPoint c[4];
   for (int i = 0; i < 4; ++i) c[i] = toCanvas(quad.corners[i]);
   SDL_Color color = toSdl(quad.color);
-  SDL_Texture* tex = nullptr;
-  if (!quad.picture.empty()) {
-    tex = texture(quad.picture, distance(c[0], c[1]), distance(c[0], c[3]));
-    if (!tex) {
-      Picture& pic = picture(quad.picture);
-      if (!pic.missing) return;        // being made: nothing rather than a flash
-      color = {255, 0, 255, color.a};  // a missing picture shows, loudly
-    }
-  }
   // An upright quad is copied as a rectangle: exact, and free of the seam that the software
   // renderer's textured triangles leave along their shared edge.
   bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+  float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+  float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
+  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  int flip = (c[1].x < c[0].x ? SDL_FLIP_HORIZONTAL : 0) | (c[3].y > c[0].y ? SDL_FLIP_VERTICAL : 0);
+  SDL_Texture* tex = nullptr;
+  if (!quad.picture.empty()) {
+    Picture& pic = picture(quad.picture);
+    int step = pic.svg ? stepFor(pic, distance(c[0], c[1]), distance(c[0], c[3])) : 0;
+    // A fitted copy made before draws without its raster, which may have gone since.
+    auto size = pic.pixels.find(step);
+    if (upright && size != pic.pixels.end() &&
+        copyFitted(pic.fitted, step, size->second, nullptr, dst, flip, color, true))
+      return;
+    bool standIn = false;
+    Raster* from = pic.missing ? nullptr : raster(pic, quad.picture, step, standIn);
+    if (!from) {
+      if (!pic.missing) return;        // being made: nothing rather than a flash
+      color = {255, 0, 255, color.a};  // a missing picture shows, loudly
+    } else {
+      tex = from->texture;
+      size = pic.pixels.find(step);
+      // A stand-in is about to be replaced: not worth a copy of its own.
+      if (upright && !standIn && size != pic.pixels.end() &&
+          copyFitted(pic.fitted, step, size->second, tex, dst, flip, color, true))
+        return;
+    }
+  }
   if (upright) {
-    float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
-    float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
-    SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     if (!tex) {
       SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
       SDL_RenderFillRectF(renderer_, &dst);
       return;
     }
-    int flip = (c[1].x < c[0].x ? SDL_FLIP_HORIZONTAL : 0) | (c[3].y > c[0].y ? SDL_FLIP_VERTICAL : 0);
     SDL_Rect src{0, 0, 0, 0};
     SDL_QueryTexture(tex, nullptr, nullptr, &src.w, &src.h);
-    if (!insideCanvas(dst, src, flip)) return;
-    SDL_SetTextureColorMod(tex, color.r, color.g, color.b);
-    SDL_SetTextureAlphaMod(tex, color.a);
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
+    if (insideCanvas(dst, src, flip)) copy(tex, src, dst, flip, color);
     return;
   }
   // Corners come bottom left, bottom right, top right, top left; the picture's top row is v = 0.
@@ -323,6 +343,77 @@ void Painter::drawQuad(const plat::DrawQuad& quad) {
   for (int i = 0; i < 4; ++i) v[i] = {c[i], color, uv[i]};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, tex, v, 4, indices, 6);
+}
+
+void Painter::copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, int flip, SDL_Color tint) {
+  SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(tex, tint.a);
+  SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+}
+
+bool Painter::copyFitted(std::vector<Fitted>& copies, int step, SDL_Point size, SDL_Texture* source, SDL_FRect dst,
+                         int flip, SDL_Color tint, bool counted) {
+  if (!options_.fit || flip != 0) return false;
+  if (!(dst.x < kCanvasWidth && dst.y < kCanvasHeight && dst.x + dst.w > 0 && dst.y + dst.h > 0))
+    return true;  // nothing of it shows
+  // The whole raster, even where it reaches past the canvas: the renderer clips a copy to the canvas
+  // at no cost, and a sprite drifting over the edge keeps its one copy.
+  const SDL_Rect src{0, 0, size.x, size.y};
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  int w = int(dst.w * sx), h = int(dst.h * sy);  // as the renderer truncates a copy's size
+  if (w == src.w && h == src.h) return false;    // the raster itself copies exactly
+  if (double(w) * h > kFittedArea * kCanvasWidth * kCanvasHeight * sx * sy) return false;  // a close-up
+  Fitted* fit = nullptr;
+  for (Fitted& f : copies)
+    if (f.step == step && f.w == w && f.h == h && SDL_RectEquals(&f.src, &src)) fit = &f;
+  if (!fit && source) fit = makeFitted(copies, step, source, src, w, h, counted);
+  if (!fit) return false;
+  fit->raster.lastUsed = frame_;
+  dst.w = (float(w) + 0.5f) / sx;  // which truncates to w again
+  dst.h = (float(h) + 0.5f) / sy;
+  copy(fit->raster.texture, {0, 0, w, h}, dst, 0, tint);
+  return true;
+}
+
+Painter::Fitted* Painter::makeFitted(std::vector<Fitted>& copies, int step, SDL_Texture* source, const SDL_Rect& src,
+                                     int w, int h, bool counted) {
+  if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide) return nullptr;
+  int recent = 0;
+  for (const Fitted& f : copies) recent += f.made + kWhileTicks > frame_;
+  if (recent >= kFittedPerWhile) return nullptr;
+  const std::size_t bytes = std::size_t(w) * h * 4;
+  SDL_Texture* made = SDL_CreateTexture(renderer_, kTextureFormat, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!made) return nullptr;
+  // Copied untinted and unblended, as the renderer scales into its scratch surface before it blends.
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(source, &mode);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_Rect whole{0, 0, w, h};
+  bool ok = SDL_SetRenderTarget(renderer_, made) == 0 && SDL_RenderCopy(renderer_, source, &src, &whole) == 0;
+  SDL_SetRenderTarget(renderer_, target);
+  if (clip_) SDL_RenderSetClipRect(renderer_, clip_);
+  SDL_SetTextureBlendMode(source, mode);
+  if (!ok) {
+    SDL_DestroyTexture(made);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  if (copies.size() >= kFittedPerSource) {
+    auto oldest = std::min_element(copies.begin(), copies.end(), [](const Fitted& a, const Fitted& b) {
+      return a.raster.lastUsed < b.raster.lastUsed;
+    });
+    if (counted) pictureBytes_ -= oldest->raster.bytes;
+    SDL_DestroyTexture(oldest->raster.texture);
+    copies.erase(oldest);
+  }
+  if (counted) pictureBytes_ += bytes;
+  copies.push_back({step, src, w, h, {made, bytes, frame_}, frame_});
+  return &copies.back();
 }
 
 Painter::Picture& Painter::picture(const std::string& name) {
@@ -343,10 +434,12 @@ Painter::Picture& Painter::picture(const std::string& name) {
   } else if (std::filesystem::exists(png, ec)) {
     ++rasterised_;
     SDL_Surface* surface = IMG_Load(png.string().c_str());
-    std::size_t bytes = surface ? std::size_t(surface->w) * surface->h * 4 : 0;
+    SDL_Point size = surface ? SDL_Point{surface->w, surface->h} : SDL_Point{0, 0};
+    std::size_t bytes = std::size_t(size.x) * size.y * 4;
     SDL_Texture* tex = surface ? toTexture(renderer_, surface) : nullptr;
     if (tex) {
       pic.bySize[0] = {tex, bytes, frame_};
+      pic.pixels[0] = size;
       pictureBytes_ += bytes;
     } else {
       std::cerr << "marisot: cannot load picture " << png << ": " << IMG_GetError() << "\n";
@@ -359,20 +452,19 @@ Painter::Picture& Painter::picture(const std::string& name) {
   return pic;
 }
 
-SDL_Texture* Painter::texture(const std::string& name, float shownWidth, float shownHeight) {
-  Picture& pic = picture(name);
+Painter::Raster* Painter::raster(Picture& pic, const std::string& name, int step, bool& standIn) {
+  standIn = false;
   if (pic.missing) return nullptr;
   if (!pic.svg) {
     Raster& r = pic.bySize.begin()->second;
     r.lastUsed = frame_;
-    return r.texture;
+    return &r;
   }
 
-  int step = stepFor(pic, shownWidth, shownHeight);
   auto it = pic.bySize.find(step);
   if (it != pic.bySize.end()) {
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return &it->second;
   }
 
   int width = std::max(1, int(std::ceil(pic.width * stepScale(step))));
@@ -400,10 +492,11 @@ SDL_Texture* Painter::texture(const std::string& name, float shownWidth, float s
       });
     }
     // Meanwhile the nearest size already made stands in.
-    SDL_Texture* nearest = nullptr;
+    Raster* nearest = nullptr;
     int best = 1 << 30;
-    for (auto& [s, raster] : pic.bySize)
-      if (std::abs(s - step) < best) best = std::abs(s - step), nearest = raster.texture;
+    for (auto& [s, r] : pic.bySize)
+      if (std::abs(s - step) < best) best = std::abs(s - step), nearest = &r;
+    standIn = nearest != nullptr;
     return nearest;
   }
   ++rasterised_;
@@ -411,7 +504,7 @@ SDL_Texture* Painter::texture(const std::string& name, float shownWidth, float s
   if (!made.surface) made.error = SDL_GetError();
   adopt(made);
   auto done = pic.bySize.find(step);
-  return done == pic.bySize.end() ? nullptr : done->second.texture;
+  return done == pic.bySize.end() ? nullptr : &done->second;
 }
 
 int Painter::stepFor(const Picture& pic, float shownWidth, float shownHeight) const {
@@ -425,18 +518,23 @@ void Painter::touch(const plat::DrawList& list) {
   for (const plat::DrawItem& item : list.items) {
     if (item.kind != plat::DrawItem::Kind::Quad || item.quad.picture.empty()) continue;
     auto found = pictures_.find(item.quad.picture);
-    if (found == pictures_.end() || !found->second.svg) continue;
+    if (found == pictures_.end()) continue;
+    Picture& pic = found->second;
     const auto& c = item.quad.corners;
     SDL_FPoint a = toCanvas(c[0]), b = toCanvas(c[1]), d = toCanvas(c[3]);
-    auto it = found->second.bySize.find(stepFor(found->second, distance(a, b), distance(a, d)));
-    if (it != found->second.bySize.end()) it->second.lastUsed = frame_;
+    int step = pic.svg ? stepFor(pic, distance(a, b), distance(a, d)) : 0;
+    auto it = pic.bySize.find(step);
+    if (it != pic.bySize.end()) it->second.lastUsed = frame_;
+    for (Fitted& f : pic.fitted)
+      if (f.step == step) f.raster.lastUsed = frame_;
   }
 }
 
 void Painter::adopt(Made& made) {
   Picture& pic = pictures_[made.name];
   pic.pending.erase(made.step);
-  std::size_t bytes = made.surface ? std::size_t(made.surface->w) * made.surface->h * 4 : 0;
+  SDL_Point size = made.surface ? SDL_Point{made.surface->w, made.surface->h} : SDL_Point{0, 0};
+  std::size_t bytes = std::size_t(size.x) * size.y * 4;
   SDL_Texture* tex = made.surface ? toTexture(renderer_, made.surface) : nullptr;
   made.surface = nullptr;
   if (!tex) {
@@ -446,6 +544,7 @@ void Painter::adopt(Made& made) {
     return;
   }
   pic.bySize[made.step] = {tex, bytes, frame_};
+  pic.pixels[made.step] = size;
   pictureBytes_ += bytes;
 }
 
@@ -475,33 +574,52 @@ void Painter::finishPending() {
 }
 
 bool Painter::tick() {
+  bool freed = keepWithinBudget();  // before the count moves on: the last frame's pictures stay
   ++frame_;
-  return keepWithinBudget();
+  return freed;
 }
 
 bool Painter::keepWithinBudget() {
   bool overBudget = options_.pictureBudget && pictureBytes_ > options_.pictureBudget;
   bool aging = options_.unusedTicks && frame_ > options_.unusedTicks;
   if (!overBudget && !aging) return false;
-  // The least recently drawn sizes go first; nothing drawn this frame goes.
-  std::vector<std::tuple<std::uint64_t, std::string, int>> old;
-  for (auto& [name, pic] : pictures_)
+  // The least recently drawn go first, fitted copies before their rasters; nothing drawn this frame goes.
+  // A fitted copy stays when its raster goes: the scene draws from it alone.
+  struct Old {
+    std::uint64_t used;
+    const std::string* name;
+    int fitted;  // the copy's place, or -1 for the raster of `step`
+    int step;
+    Raster* raster;
+    bool operator<(const Old& o) const {
+      return std::tie(used, *name, fitted, step) < std::tie(o.used, *o.name, o.fitted, o.step);
+    }
+  };
+  std::vector<Old> old;
+  for (auto& [name, pic] : pictures_) {
     if (pic.svg)
       for (auto& [step, raster] : pic.bySize)
-        if (raster.lastUsed < frame_) old.emplace_back(raster.lastUsed, name, step);
-  std::sort(old.begin(), old.end());
-  bool freed = false;
-  for (auto& [used, name, step] : old) {
-    bool stale = options_.unusedTicks && used + options_.unusedTicks < frame_;
-    if (!stale && (!options_.pictureBudget || pictureBytes_ <= options_.pictureBudget)) break;
-    freed = true;
-    Picture& pic = pictures_[name];
-    auto it = pic.bySize.find(step);
-    pictureBytes_ -= it->second.bytes;
-    SDL_DestroyTexture(it->second.texture);
-    pic.bySize.erase(it);
+        if (raster.lastUsed < frame_) old.push_back({raster.lastUsed, &name, -1, step, &raster});
+    for (std::size_t i = 0; i < pic.fitted.size(); ++i)
+      if (pic.fitted[i].raster.lastUsed < frame_)
+        old.push_back({pic.fitted[i].raster.lastUsed, &name, int(i), 0, &pic.fitted[i].raster});
   }
-  return freed;
+  std::sort(old.begin(), old.end());
+  std::set<const std::string*> swept;
+  for (const Old& o : old) {
+    bool stale = options_.unusedTicks && o.used + options_.unusedTicks < frame_;
+    if (!stale && (!options_.pictureBudget || pictureBytes_ <= options_.pictureBudget)) break;
+    pictureBytes_ -= o.raster->bytes;
+    SDL_DestroyTexture(o.raster->texture);
+    o.raster->texture = nullptr;
+    swept.insert(o.name);
+  }
+  for (const std::string* name : swept) {
+    Picture& pic = pictures_[*name];
+    std::erase_if(pic.bySize, [](const auto& entry) { return entry.second.texture == nullptr; });
+    std::erase_if(pic.fitted, [](const Fitted& f) { return f.raster.texture == nullptr; });
+  }
+  return !swept.empty();
 }
 
 // The font is opened at the size the line shows, so glyphs are drawn sharp, not scaled.
@@ -540,7 +658,7 @@ int Painter::textPoints(const plat::DrawText& text, float& linePx) {
   return pointsFor(linePx);
 }
 
-const Painter::Glyph& Painter::glyph(int pointSize, TTF_Font* f, std::uint32_t codepoint) {
+Painter::Glyph& Painter::glyph(int pointSize, TTF_Font* f, std::uint32_t codepoint) {
   auto key = std::make_pair(pointSize, codepoint);
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return it->second;
@@ -599,12 +717,11 @@ void Painter::drawText(const plat::DrawText& text) {
       if (cp == '\r') continue;
       if (previous) pen += TTF_GetFontKerningSizeGlyphs32(f, previous, cp);
       previous = cp;
-      const Glyph& g = glyph(points, f, cp);
+      Glyph& g = glyph(points, f, cp);
       if (g.texture) {
         SDL_FRect dst{x + float(pen + g.left) * scale, y, g.width * scale, g.height * scale};
-        SDL_SetTextureColorMod(g.texture, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(g.texture, tint.a);
-        SDL_RenderCopyF(renderer_, g.texture, nullptr, &dst);
+        if (!copyFitted(g.fitted, 0, {g.width, g.height}, g.texture, dst, 0, tint, false))
+          copy(g.texture, {0, 0, g.width, g.height}, dst, 0, tint);
       }
       pen += g.advance;
     }

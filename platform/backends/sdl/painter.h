@@ -32,6 +32,9 @@ class Painter {
     bool background = false;
     std::size_t pictureBudget = 0;  // bytes of rasterised pictures kept; 0: everything, for the run
     std::uint64_t unusedTicks = 0;  // a size not drawn for this many ticks goes; 0: kept
+    // Keep pictures and glyphs also at the exact pixel size they are drawn at, so that a software
+    // renderer copies them rather than scaling them afresh, into a scratch surface, on every draw.
+    bool fit = false;
   };
 
   // Throws std::runtime_error when the font cannot be opened.
@@ -70,12 +73,23 @@ class Painter {
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
   };
+  // A copy of part of a raster made at exactly the pixel size it is drawn at: the pixels scaling it
+  // on the way would give.
+  struct Fitted {
+    int step = 0;    // the raster's
+    SDL_Rect src{};  // in the raster's pixels
+    int w = 0, h = 0;
+    Raster raster;
+    std::uint64_t made = 0;
+  };
   struct Picture {
     bool missing = false;
     bool svg = false;
     float width = 0, height = 0;              // natural size in pixels at 100 per unit
     std::shared_ptr<const std::string> data;  // the SVG source, kept for rasterising other sizes
     std::map<int, Raster> bySize;             // by size step (see sizeStep); a PNG has one, step 0
+    std::map<int, SDL_Point> pixels;          // each step's raster size, kept after the raster goes
+    std::vector<Fitted> fitted;               // outlive their rasters: the scene draws from them
     std::set<int> pending;                    // steps being made in the background
   };
   struct Made {  // a picture made in the background, waiting for the main thread to upload it
@@ -89,20 +103,31 @@ class Painter {
     int width = 0, height = 0;
     int left = 0;     // where the texture starts from the pen
     int advance = 0;  // to the next pen position
+    std::vector<Fitted> fitted;
   };
 
   void setView(const plat::DrawList& list);
   void drawItems(const plat::DrawList& list);
   void drawQuad(const plat::DrawQuad& quad);
   void drawText(const plat::DrawText& text);
-  SDL_Texture* texture(const std::string& name, float shownWidth, float shownHeight);
+  // The raster to draw a picture from at that step, or null; `standIn` when it is another step's,
+  // shown until the right one is made.
+  Raster* raster(Picture& pic, const std::string& name, int step, bool& standIn);
   int stepFor(const Picture& pic, float shownWidth, float shownHeight) const;
+  // Copies `src` of `tex` to `dst`, tinted and flipped.
+  void copy(SDL_Texture* tex, const SDL_Rect& src, const SDL_FRect& dst, int flip, SDL_Color tint);
+  // Draws from a fitted copy of the step's raster, made from `source` when there is none yet; false
+  // when there is none to draw from (not fitting, a size that keeps changing, no source).
+  bool copyFitted(std::vector<Fitted>& copies, int step, SDL_Point size, SDL_Texture* source, SDL_FRect dst, int flip,
+                  SDL_Color tint, bool counted);
+  Fitted* makeFitted(std::vector<Fitted>& copies, int step, SDL_Texture* source, const SDL_Rect& src, int w, int h,
+                     bool counted);
   void adopt(Made& made);
   bool keepWithinBudget();
   Picture& picture(const std::string& name);
   TTF_Font* font(int pointSize);
   int textPoints(const plat::DrawText& text, float& linePx);
-  const Glyph& glyph(int pointSize, TTF_Font* f, std::uint32_t codepoint);
+  Glyph& glyph(int pointSize, TTF_Font* f, std::uint32_t codepoint);
   int lineWidth(int pointSize, TTF_Font* f, const std::string& line);
   int pointsFor(float linePx) const;
   SDL_FPoint toCanvas(plat::Vec2 world) const;
@@ -119,6 +144,7 @@ class Painter {
   std::size_t pictureBytes_ = 0;
   std::uint64_t frame_ = 0;
   bool incomplete_ = false;
+  const SDL_Rect* clip_ = nullptr;  // the area being drawn, when not the whole canvas
   plat::Vec2 camera_;
   float pixelsPerUnit_ = 72;
 

@@ -81,6 +81,8 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
     options.background = true;
     options.pictureBudget = kPictureBudget;
     options.unusedTicks = kUnusedTicks;
+    options.fit = software_;
+    options.fit = software_;
     painter_ = std::make_unique<Painter>(renderer_, std::move(contentDir), options);
   } catch (...) {
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -379,7 +381,9 @@ OffscreenCanvas::OffscreenCanvas(std::filesystem::path contentDir) : contentDir_
     throw std::runtime_error("cannot create the software renderer: " + why);
   }
   try {
-    painter_ = std::make_unique<Painter>(renderer_, contentDir_);
+    Painter::Options options;
+    options.fit = true;  // as the window draws
+    painter_ = std::make_unique<Painter>(renderer_, contentDir_, options);
   } catch (...) {
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
