@@ -55,10 +55,12 @@ void limitParticles(const Reader& r, const YamlNode& n, const ParticleEmitter& p
 Content::Content(fs::path dir, fs::path fallback) : dir_(std::move(dir)), fallback_(std::move(fallback)) {}
 
 fs::path Content::locate(const fs::path& relative) const {
+  // A name from a file may be anything (too long for a path, say): it is looked for, never thrown on.
+  std::error_code ec;
   fs::path p = dir_ / relative;
-  if (fallback_.empty() || fs::exists(p)) return p;
+  if (fallback_.empty() || fs::exists(p, ec)) return p;
   fs::path f = fallback_ / relative;
-  return fs::exists(f) ? f : p;
+  return fs::exists(f, ec) ? f : p;
 }
 
 bool Content::safeName(const std::string& name) {

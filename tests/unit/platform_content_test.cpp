@@ -1,7 +1,10 @@
 // Broken content is reported as "file:line: message", at the line that is wrong.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform_probe.h"
@@ -112,6 +115,22 @@ TEST(PlatformContent, ALoadStillStopsAtTheFirstMistake) {
   probe::Rig rig(nullptr, probe::fixtures() / "mistakes", probe::fixtures());
   std::string got = problemOf(rig, "Many Mistakes");
   EXPECT_NE(got.find("Many Mistakes.yaml:4: unknown key 'colider'"), std::string::npos) << got;
+}
+
+// A name too long for a path, looked for over a fallback folder, is a name not found, not a crash.
+TEST(PlatformContent, ANameTooLongForAPathIsNotFound) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("marisot-long-name-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes" / "Long.yaml") << "include: [" << std::string(5000, 'b') << "]\n";
+  plat::Content content(dir, probe::fixtures());
+  try {
+    content.scene("Long");
+    ADD_FAILURE() << "the scene loaded";
+  } catch (const plat::ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("Long.yaml:1: no block named"), std::string::npos) << e.what();
+  }
+  fs::remove_all(dir);
 }
 
 TEST(PlatformContent, GoodFixturesHaveNone) {
