@@ -322,7 +322,7 @@ TEST_F(Screenshot, AFittedCopyOutlivesItsRasterAndAZoomIsNotCopiedEachFrame) {
   list.items = {quad(-3.1f, -2.05f, 1.3f, 1.27f, {1, 1, 1, 1}, "checks")};
   std::vector<Uint32> first = canvas.draw(list);
   std::size_t bytes = canvas.painter().pictureBytes();
-  for (int i = 0; i < 30; ++i) {  // only the copy is drawn: the raster ages and goes
+  for (int i = 0; i < 40; ++i) {  // only the copy is drawn: the raster ages and goes
     canvas.painter().tick();
     EXPECT_EQ(differences(canvas.draw(list), first), "");
   }

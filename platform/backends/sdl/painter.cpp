@@ -23,6 +23,7 @@ constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
 constexpr std::size_t kFittedPerSource = 4;
 constexpr int kFittedPerWhile = 2;
 constexpr std::uint64_t kWhileTicks = 30;
+constexpr std::uint64_t kAgingTicks = 30;
 constexpr double kFittedArea = 2;  // in canvases: a bigger picture is cropped and scaled instead
 
 Uint8 channel(float v) { return v > 0 ? Uint8(std::lround(std::min(v, 1.0f) * 255.0f)) : 0; }  // NaN too
@@ -581,7 +582,8 @@ bool Painter::tick() {
 
 bool Painter::keepWithinBudget() {
   bool overBudget = options_.pictureBudget && pictureBytes_ > options_.pictureBudget;
-  bool aging = options_.unusedTicks && frame_ > options_.unusedTicks;
+  // Ages are looked at now and then, not every frame: a size goes at most that much after its time.
+  bool aging = options_.unusedTicks && frame_ > options_.unusedTicks && frame_ % kAgingTicks == 0;
   if (!overBudget && !aging) return false;
   // The least recently drawn go first, fitted copies before their rasters; nothing drawn this frame goes.
   // A fitted copy stays when its raster goes: the scene draws from it alone.

@@ -82,7 +82,6 @@ Window::Window(std::filesystem::path contentDir) : mixer_(contentDir), pointer_(
     options.pictureBudget = kPictureBudget;
     options.unusedTicks = kUnusedTicks;
     options.fit = software_;
-    options.fit = software_;
     painter_ = std::make_unique<Painter>(renderer_, std::move(contentDir), options);
   } catch (...) {
     if (renderer_) SDL_DestroyRenderer(renderer_);
