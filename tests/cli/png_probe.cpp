@@ -1,15 +1,39 @@
 // Checks pixels of a PNG, so that a test can tell a real screenshot from a blank one.
-//   png_probe FILE [at X Y R G B]... [in X0 Y0 X1 Y1 R G B]...
-// "at": that pixel has about that colour; "in": some pixel of that box has. Exit 0 when all hold.
+//   png_probe FILE [at X Y R G B]... [in X0 Y0 X1 Y1 R G B]... [same OTHER]...
+// "at": that pixel has about that colour; "in": some pixel of that box has; "same": OTHER has exactly
+// these colours. Exit 0 when all hold.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
+
+SDL_Surface* load(const char* file) {
+  SDL_Surface* loaded = IMG_Load(file);
+  if (!loaded) {
+    std::fprintf(stderr, "png_probe: cannot read %s: %s\n", file, IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  return s;
+}
+
+// How many pixels differ in colour (a window's picture has no alpha of its own), or -1 when the sizes do.
+long differing(const SDL_Surface* a, const SDL_Surface* b) {
+  if (a->w != b->w || a->h != b->h) return -1;
+  long count = 0;
+  for (int y = 0; y < a->h; ++y)
+    for (int x = 0; x < a->w; ++x)
+      count += std::memcmp(static_cast<const Uint8*>(a->pixels) + y * a->pitch + x * 4,
+                           static_cast<const Uint8*>(b->pixels) + y * b->pitch + x * 4, 3) != 0;
+  return count;
+}
 
 constexpr int kTolerance = 40;  // per channel: antialiasing and colour rounding
 
@@ -25,16 +49,10 @@ bool near(Rgb a, Rgb b) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: png_probe FILE [at X Y R G B]... [in X0 Y0 X1 Y1 R G B]...\n");
+    std::fprintf(stderr, "usage: png_probe FILE [at X Y R G B]... [in X0 Y0 X1 Y1 R G B]... [same OTHER]...\n");
     return 2;
   }
-  SDL_Surface* loaded = IMG_Load(argv[1]);
-  if (!loaded) {
-    std::fprintf(stderr, "png_probe: cannot read %s: %s\n", argv[1], IMG_GetError());
-    return 1;
-  }
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
+  SDL_Surface* s = load(argv[1]);
   if (!s) return 1;
   auto pixel = [&](int x, int y) {
     auto* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4;
@@ -45,6 +63,18 @@ int main(int argc, char** argv) {
   int failures = 0;
   std::size_t i = 0;
   while (i < a.size()) {
+    if (a[i] == "same" && i + 1 < a.size()) {
+      SDL_Surface* other = load(a[i + 1].c_str());
+      long count = other ? differing(s, other) : -1;
+      if (count != 0) {
+        std::fprintf(stderr, "png_probe: %s is not %s's picture (%s)\n", a[i + 1].c_str(), argv[1],
+                     count < 0 ? "another size, or unreadable" : (std::to_string(count) + " pixels differ").c_str());
+        ++failures;
+      }
+      SDL_FreeSurface(other);
+      i += 2;
+      continue;
+    }
     bool box = a[i] == "in";
     if (!box && a[i] != "at") {
       std::fprintf(stderr, "png_probe: unknown check '%s'\n", a[i].c_str());

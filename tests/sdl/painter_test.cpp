@@ -267,15 +267,15 @@ class Canvas {
   std::unique_ptr<plat::sdl::Painter> painter_;
 };
 
-// How two canvases differ by more than `tolerance` in a channel: "" when they do not.
-std::string differences(const std::vector<Uint32>& a, const std::vector<Uint32>& b, int tolerance = 0) {
+// How two canvases differ: "" when they do not.
+std::string differences(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
   std::size_t count = 0, first = 0;
   int most = 0;
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
     int by = 0;
     for (int shift = 0; shift < 32; shift += 8)
       by = std::max(by, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
-    if (by > tolerance && count++ == 0) first = i;
+    if (by > 0 && count++ == 0) first = i;
     most = std::max(most, by);
   }
   if (count == 0 && a.size() == b.size()) return "";
@@ -291,8 +291,6 @@ void writeChecks(const fs::path& dir) {
       << R"(fill-opacity="0.5"/><circle cx="2.5" cy="2" r="0.9" fill="#2040c0"/></svg>)";
 }
 
-// An untinted copy blends through another of SDL's blitters than a scaled one, which rounds a level or
-// two apart; where each pixel lands is the same.
 TEST_F(Screenshot, FittedCopiesShowThePixelsOfScalingOnTheWay) {
   writeChecks(dir_);
   DrawList list;
@@ -308,7 +306,7 @@ TEST_F(Screenshot, FittedCopiesShowThePixelsOfScalingOnTheWay) {
   Canvas scaled(dir_, {}), fitted(dir_, fit);
   std::vector<Uint32> want = scaled.draw(list);
   std::vector<Uint32> made = fitted.draw(list);
-  EXPECT_EQ(differences(made, want, 2), "") << "while the copies are made";
+  EXPECT_EQ(differences(made, want), "") << "while the copies are made";
   EXPECT_EQ(differences(fitted.draw(list), made), "") << "drawn from the copies";
 }
 

@@ -86,6 +86,14 @@ int sizeStep(float scale) {
 
 float stepScale(int step) { return kDefaultScale * std::exp2(step / 4.0f); }
 
+// The surface in kTextureFormat (so that an upload only copies it), or null; takes it over.
+SDL_Surface* inTextureFormat(SDL_Surface* surface) {
+  if (!surface || surface->format->format == kTextureFormat) return surface;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kTextureFormat, 0);
+  SDL_FreeSurface(surface);
+  return converted;
+}
+
 SDL_Texture* toTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
   SDL_FreeSurface(surface);
@@ -434,7 +442,7 @@ Painter::Picture& Painter::picture(const std::string& name) {
     svgSize(*pic.data, pic.width, pic.height);
   } else if (std::filesystem::exists(png, ec)) {
     ++rasterised_;
-    SDL_Surface* surface = IMG_Load(png.string().c_str());
+    SDL_Surface* surface = inTextureFormat(IMG_Load(png.string().c_str()));
     SDL_Point size = surface ? SDL_Point{surface->w, surface->h} : SDL_Point{0, 0};
     std::size_t bytes = std::size_t(size.x) * size.y * 4;
     SDL_Texture* tex = surface ? toTexture(renderer_, surface) : nullptr;
@@ -469,11 +477,13 @@ Painter::Raster* Painter::raster(Picture& pic, const std::string& name, int step
   }
 
   int width = std::max(1, int(std::ceil(pic.width * stepScale(step))));
+  // In the textures' own format, made or loaded here or in the background: the renderer then blends
+  // every picture with the same blitter, whether scaled on the way or copied at its fitted size.
   auto rasterise = [data = pic.data, width] {
     SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
     SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, 0) : nullptr;
     if (rw) SDL_RWclose(rw);
-    return surface;
+    return inTextureFormat(surface);
   };
   if (worker_) {
     incomplete_ = true;
@@ -482,12 +492,6 @@ Painter::Raster* Painter::raster(Picture& pic, const std::string& name, int step
       worker_->post([this, name, step, rasterise] {
         Made made{name, step, rasterise(), {}};
         if (!made.surface) made.error = SDL_GetError();
-        // In the textures' own format, so that the main thread only copies it.
-        if (made.surface && made.surface->format->format != kTextureFormat) {
-          SDL_Surface* converted = SDL_ConvertSurfaceFormat(made.surface, kTextureFormat, 0);
-          if (converted) std::swap(converted, made.surface);
-          SDL_FreeSurface(converted);
-        }
         std::lock_guard lock(madeMutex_);
         made_.push_back(std::move(made));
       });
