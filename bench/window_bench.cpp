@@ -52,7 +52,19 @@ pid_t spawn(std::vector<std::string> args) {
   return pid;
 }
 
-double cpuSeconds(pid_t pid) {  // user and system time so far
+// CPU time so far, user and system, of every thread: the scheduler's own count in nanoseconds where the
+// kernel keeps it (/proc/PID/task/*/schedstat), else the 10 ms ticks of /proc/PID/stat, which round a
+// few percent of a core over a short while. A thread that ended is left out of the first.
+double cpuSeconds(pid_t pid) {
+  std::error_code ec;
+  double ns = 0;
+  bool found = false;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream in(task.path() / "schedstat");
+    double run = 0;
+    if (in >> run) ns += run, found = true;
+  }
+  if (found) return ns / 1e9;
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(in)), {});
   auto close = text.rfind(')');

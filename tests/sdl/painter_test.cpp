@@ -339,4 +339,28 @@ TEST_F(Screenshot, AFittedCopyOutlivesItsRasterAndAZoomIsNotCopiedEachFrame) {
   EXPECT_LE(most, 6 * bytes);
 }
 
+TEST_F(Screenshot, OverBudgetTheFrameOnScreenKeepsItsPictures) {
+  plat::sdl::Painter::Options options;
+  options.pictureBudget = 1;  // less than any one picture: only what is on screen may stay
+  Canvas canvas(dir_, options);
+  DrawList list;
+  list.items = {quad(-4, -4, -3, -3, {1, 1, 1, 1}, "white"), quad(1, 1, 3, 2, {1, 1, 1, 1}, "bar")};
+  for (int frame = 0; frame < 5; ++frame) {
+    canvas.painter().tick();
+    canvas.draw(list);
+  }
+  EXPECT_EQ(canvas.painter().rasterisedCount(), 2u);  // each made once, not again every frame
+
+  std::size_t both = canvas.painter().pictureBytes();
+
+  list.items.pop_back();  // the bar leaves the screen, and the budget lets it go
+  for (int frame = 0; frame < 2; ++frame) {
+    canvas.painter().tick();
+    canvas.draw(list);
+  }
+  EXPECT_LT(canvas.painter().pictureBytes(), both);
+  EXPECT_GT(canvas.painter().pictureBytes(), 0u);
+  EXPECT_EQ(canvas.painter().rasterisedCount(), 2u);
+}
+
 }  // namespace
