@@ -683,17 +683,26 @@ Painter::Glyph& Painter::glyph(int pointSize, TTF_Font* f, std::uint32_t codepoi
   return g;
 }
 
-int Painter::lineWidth(int pointSize, TTF_Font* f, const std::string& line) {
+// Sets a line with its kerning, the pen starting at 0: `place(glyph, pen)` for each glyph in turn.
+// Returns where the pen ends.
+template <class Place>
+int Painter::setLine(int pointSize, TTF_Font* f, const std::string& line, Place place) {
   int pen = 0;
   std::uint32_t previous = 0;
   for (std::size_t at = 0; at < line.size();) {
     std::uint32_t cp = nextCodepoint(line, at);
     if (cp == '\r') continue;
     if (previous) pen += TTF_GetFontKerningSizeGlyphs32(f, previous, cp);
-    pen += glyph(pointSize, f, cp).advance;
     previous = cp;
+    Glyph& g = glyph(pointSize, f, cp);
+    place(g, pen);
+    pen += g.advance;
   }
   return pen;
+}
+
+int Painter::lineWidth(int pointSize, TTF_Font* f, const std::string& line) {
+  return setLine(pointSize, f, line, [](Glyph&, int) {});
 }
 
 void Painter::drawText(const plat::DrawText& text) {
@@ -716,21 +725,12 @@ void Painter::drawText(const plat::DrawText& text) {
       x -= text.align == plat::TextAlign::Center ? w / 2 : w;
     }
     float y = top.y + float(row) * linePx;
-    int pen = 0;
-    std::uint32_t previous = 0;
-    for (std::size_t at = 0; at < line.size();) {
-      std::uint32_t cp = nextCodepoint(line, at);
-      if (cp == '\r') continue;
-      if (previous) pen += TTF_GetFontKerningSizeGlyphs32(f, previous, cp);
-      previous = cp;
-      Glyph& g = glyph(points, f, cp);
-      if (g.texture) {
-        SDL_FRect dst{x + float(pen + g.left) * scale, y, g.width * scale, g.height * scale};
-        if (!copyFitted(g.fitted, 0, {g.width, g.height}, g.texture, dst, 0, tint, false))
-          copy(g.texture, {0, 0, g.width, g.height}, dst, 0, tint);
-      }
-      pen += g.advance;
-    }
+    setLine(points, f, line, [&](Glyph& g, int pen) {
+      if (!g.texture) return;
+      SDL_FRect dst{x + float(pen + g.left) * scale, y, g.width * scale, g.height * scale};
+      if (!copyFitted(g.fitted, 0, {g.width, g.height}, g.texture, dst, 0, tint, false))
+        copy(g.texture, {0, 0, g.width, g.height}, dst, 0, tint);
+    });
     if (end == std::string::npos) break;
     start = end + 1;
   }

@@ -128,6 +128,8 @@ class Painter {
   TTF_Font* font(int pointSize);
   int textPoints(const plat::DrawText& text, float& linePx);
   Glyph& glyph(int pointSize, TTF_Font* f, std::uint32_t codepoint);
+  template <class Place>
+  int setLine(int pointSize, TTF_Font* f, const std::string& line, Place place);
   int lineWidth(int pointSize, TTF_Font* f, const std::string& line);
   int pointsFor(float linePx) const;
   SDL_FPoint toCanvas(plat::Vec2 world) const;
